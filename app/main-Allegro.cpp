@@ -1,0 +1,270 @@
+#include "app/main-Allegro.h"
+
+#include <allegro.h>
+#include <jpgalleg.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "audio/sound.h"
+
+BITMAP* db = nullptr;
+BITMAP* MISSING_BMP = nullptr;
+int g_levType = 0;
+
+namespace {
+
+const int SCREEN_WIDTH = 1024;
+const int SCREEN_HEIGHT = 768;
+const int WINDOWED_ATTEMPT = 1;
+
+// The graphics drivers tried in order; the first that opens 1024 x 768 stays.
+const int GFX_CHAIN[] = {GFX_AUTODETECT_FULLSCREEN, GFX_AUTODETECT_WINDOWED, GFX_AUTODETECT};
+
+int openGraphicsMode()
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (set_gfx_mode(GFX_CHAIN[attempt], SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0)
+            return attempt;
+    return -1;
+}
+
+} // namespace
+
+int game_init()
+{
+    set_color_depth(16);
+    srand(time(0));
+    if (allegro_init() != 0)
+        return 1;
+    install_keyboard();
+    install_mouse();
+
+    const int attempt = openGraphicsMode();
+    if (attempt < 0) {
+        allegro_message("Error setting graphics mode\n%s\n", allegro_error);
+        return 1;
+    }
+    jpgalleg_init();
+    // Only a window can lose focus; the game keeps running behind other windows.
+    if (attempt == WINDOWED_ATTEMPT) {
+        set_window_title("Brasselwick");
+        set_display_switch_mode(SWITCH_BACKGROUND);
+    }
+    sound.initializeSoundCard();
+    sound.loadSfxAndMusic();
+    return 0;
+}
+
+void countUsage(const char* key)
+{
+    set_config_file("log.txt");
+    set_config_int("Counters", key, get_config_int("Counters", key, 0) + 1);
+    set_config_file("");
+}
+
+// ---------------------------------------------------------------------------
+// Screen pictures
+
+namespace {
+
+void drawCentredLine(BITMAP* bmp, const std::string& text, int y, int colour)
+{
+    textout_centre_ex(bmp, font, text.c_str(), bmp->w / 2, y, colour, -1);
+}
+
+} // namespace
+
+void drawFallbackScreen(BITMAP* bmp, const std::vector<std::string>& lines)
+{
+    clear_to_color(bmp, makecol(16, 12, 32));
+    const int lineHeight = 24;
+    int y = bmp->h / 2 - lineHeight * static_cast<int>(lines.size()) / 2;
+    for (const std::string& line : lines) {
+        drawCentredLine(bmp, line, y, makecol(255, 255, 255));
+        y += lineHeight;
+    }
+}
+
+void drawFallbackLevelSelect(BITMAP* bmp)
+{
+    clear_to_color(bmp, makecol(16, 12, 32));
+    for (int row = 0; row < LEVEL_ROWS; ++row) {
+        const int top = row * LEVEL_ROW_HEIGHT;
+        rect(bmp, 8, top + 4, bmp->w - 9, top + LEVEL_ROW_HEIGHT - 5, makecol(120, 110, 160));
+        drawCentredLine(bmp, LEVEL_TABLE[row].title, top + LEVEL_ROW_HEIGHT / 2 - 4,
+                        makecol(255, 255, 255));
+    }
+    textout_ex(bmp, font, "Click a level - Esc to quit", 16, bmp->h - 14, makecol(200, 200, 200), -1);
+}
+
+BITMAP* loadScreenPicture(const char* path, const std::function<void(BITMAP*)>& drawFallback)
+{
+    BITMAP* picture = load_jpg(path, nullptr);
+    if (picture)
+        return picture;
+    // A missing or unreadable picture must not leave the player lost: the
+    // same screen is drawn plainly in the library's font instead.
+    picture = create_bitmap(SCREEN_W, SCREEN_H);
+    if (picture)
+        drawFallback(picture);
+    return picture;
+}
+
+void showFullScreen(BITMAP* picture)
+{
+    if (picture)
+        blit(picture, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+}
+
+// ---------------------------------------------------------------------------
+// Title screen
+
+bool titleLeaveKeyDown() { return key[KEY_ESC] || key[KEY_ENTER] || key[KEY_SPACE] || mouse_b; }
+
+bool creditsLeaveKeyDown() { return key[KEY_ENTER] || key[KEY_SPACE] || mouse_b; }
+
+namespace {
+
+void pumpAndRest()
+{
+    sound.playQueuedSounds();
+    rest(1);
+}
+
+void waitWhile(bool (*condition)())
+{
+    while (condition())
+        pumpAndRest();
+}
+
+BITMAP* loadTitlePicture()
+{
+    return loadScreenPicture(TITLE_PICTURE, [](BITMAP* bmp) {
+        drawFallbackScreen(bmp, {"BRASSELWICK", "", "Press Enter", "", "F1: Credits"});
+    });
+}
+
+// Shows the credits until Enter, Space or a click (Escape does not leave
+// them), then waits for that key's release so the title screen does not take
+// the same press.
+void showCredits()
+{
+    BITMAP* credits = loadScreenPicture(CREDITS_PICTURE, [](BITMAP* bmp) {
+        drawFallbackScreen(bmp, {"BRASSELWICK", "", "Made by the Brasselwick team", "",
+                                 "Enter, Space or a click to return"});
+    });
+    while (!creditsLeaveKeyDown()) {
+        showFullScreen(credits);
+        pumpAndRest();
+    }
+    waitWhile(creditsLeaveKeyDown);
+    if (credits)
+        destroy_bitmap(credits);
+}
+
+bool enterSpaceOrMouseDown() { return key[KEY_ENTER] || key[KEY_SPACE] || mouse_b; }
+
+} // namespace
+
+std::string introLevelSelect()
+{
+    sound.loadSong(3);
+    BITMAP* title = loadTitlePicture();
+    showFullScreen(title);
+    while (!titleLeaveKeyDown()) {
+        pumpAndRest();
+        if (key[KEY_F1]) {
+            if (title)
+                destroy_bitmap(title);
+            showCredits();
+            title = loadTitlePicture();
+            showFullScreen(title);
+        }
+    }
+    // Escape is not waited for: it passes on to the level-select screen.
+    waitWhile(enterSpaceOrMouseDown);
+    if (title)
+        destroy_bitmap(title);
+    return LevelSelect();
+}
+
+// ---------------------------------------------------------------------------
+// Level-select screen
+
+const LevelEntry LEVEL_TABLE[LEVEL_ROWS] = {
+    {"Levels/rock_1.lvl", 0, "Rock 1"},           {"Levels/rock_2.lvl", 0, "Rock 2"},
+    {"Levels/classical_1.lvl", 2, "Classical 1"}, {"Levels/classical_2.lvl", 2, "Classical 2"},
+    {"Levels/trance_1.lvl", 1, "Trance 1"},       {"Levels/trance_2.lvl", 1, "Trance 2"},
+};
+
+int hoveredRow(int mouseY) { return mouseY >> 7; }
+
+// A click exactly on a multiple of 128 belongs to the row above it, and
+// anything above the top row (even a negative y) to the first level.
+const LevelEntry* levelForClick(int mouseY)
+{
+    for (int row = 0; row < LEVEL_ROWS; ++row)
+        if (mouseY <= (row + 1) * LEVEL_ROW_HEIGHT)
+            return &LEVEL_TABLE[row];
+    return nullptr;
+}
+
+LevelSelectScreen::LevelSelectScreen() : previousRow(-5), currentRow(hoveredRow(mouse_y)), escapeSeen(false) {}
+
+bool LevelSelectScreen::pass(std::string& chosen)
+{
+    if (escapeSeen) {
+        chosen.clear();
+        return true;
+    }
+    sound.playQueuedSounds();
+    if (currentRow != previousRow)
+        sound.playSound(9, 255, SCREEN_W / 2);
+    previousRow = currentRow;
+    currentRow = hoveredRow(mouse_y);
+    // Escape takes effect on the next pass, so a click in this pass still wins.
+    if (key[KEY_ESC])
+        escapeSeen = true;
+    if (mouse_b & 1) {
+        sound.playSound(12, 255, SCREEN_W / 2);
+        sound.playQueuedSounds();
+        countUsage("10leavingMenu");
+        if (const LevelEntry* level = levelForClick(mouse_y)) {
+            g_levType = level->levType;
+            chosen = level->file;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string LevelSelect()
+{
+    scare_mouse();
+    BITMAP* picture = loadScreenPicture(LEVEL_SELECT_PICTURE, drawFallbackLevelSelect);
+    showFullScreen(picture);
+    if (picture)
+        destroy_bitmap(picture);
+    show_mouse(screen);
+
+    LevelSelectScreen selectScreen;
+    std::string chosen;
+    while (!selectScreen.pass(chosen)) {
+    }
+    return chosen;
+}
+
+// ---------------------------------------------------------------------------
+// Level play
+
+// Placeholder until the level loop lands: the empty name (Escape on a menu)
+// quits, any level returns straight to the level-select screen.
+int game_playLevel(std::string levelName)
+{
+    if (levelName.empty()) {
+        sound.unloadSfxAndMusic();
+        exit(0);
+    }
+    return 0;
+}

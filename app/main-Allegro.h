@@ -1,0 +1,64 @@
+#pragma once
+// Start-up, the menu screens, the level play loop and the usage counters.
+#include <functional>
+#include <string>
+#include <vector>
+
+struct BITMAP;
+
+extern BITMAP* db;          // level-sized back buffer
+extern BITMAP* MISSING_BMP; // yellow square drawn for any missing picture
+extern int g_levType;       // theme of the chosen level: 0 rock, 1 trance, 2 classical
+
+int game_init();
+std::string introLevelSelect();
+std::string LevelSelect();
+int game_playLevel(std::string levelName);
+
+// Adds one to a usage counter in "log.txt".
+void countUsage(const char* key);
+
+// Full-screen pictures of the menus, relative to the working directory.
+#define TITLE_PICTURE "data/titlescreen.jpg"
+#define CREDITS_PICTURE "data/creds.jpg"
+#define LEVEL_SELECT_PICTURE "data/level-select.jpg"
+
+// A 1024 x 768 menu picture, or, when it cannot be read, a screen-sized bitmap
+// drawn by `drawFallback`. Null only when no bitmap can be created at all.
+BITMAP* loadScreenPicture(const char* path, const std::function<void(BITMAP*)>& drawFallback);
+// Fills `bmp` with a plain screen: the lines centred in the library's font.
+void drawFallbackScreen(BITMAP* bmp, const std::vector<std::string>& lines);
+void drawFallbackLevelSelect(BITMAP* bmp);
+void showFullScreen(BITMAP* picture);
+
+// The title screen ends on Escape, Enter, Space or any mouse button; the
+// credits inside it on Enter, Space or a mouse button only.
+bool titleLeaveKeyDown();
+bool creditsLeaveKeyDown();
+
+// The six rows of the level-select screen, top to bottom.
+const int LEVEL_ROWS = 6;
+const int LEVEL_ROW_HEIGHT = 128;
+struct LevelEntry {
+    const char* file;
+    int levType;
+    const char* title;
+};
+extern const LevelEntry LEVEL_TABLE[LEVEL_ROWS];
+
+int hoveredRow(int mouseY);
+// The level a left click at `mouseY` chooses, or null below the last row.
+const LevelEntry* levelForClick(int mouseY);
+
+// The level-select loop, one pass at a time, reading key[], mouse_y and mouse_b.
+class LevelSelectScreen {
+public:
+    int previousRow;
+    int currentRow;
+    bool escapeSeen;
+
+    LevelSelectScreen();
+    // One pass of the loop. Returns true when the screen is done: `chosen` is
+    // then the level file, or empty after Escape.
+    bool pass(std::string& chosen);
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include "enemies/BasicEnemy.h"
+
+class Spitfire : public BasicEnemy {
+public:
+    Spitfire(float x, float y);
+    void draw() override;
+    void update(Map& map) override;
+    void load() override;
+    void move(Player& player) override;
+};

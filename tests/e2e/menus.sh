@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The real game: Enter on the title, hover and click on the level select,
+# back at the level select, Escape quits with status 0.
+set -u
+. "$(dirname "$0")/lib.inc"
+e2e_setup "$1"
+e2e_start brasselwick
+
+hold_key Return
+xdotool mousemove 512 200; sleep 0.3
+xdotool mousemove 512 450; sleep 0.3
+click_at 512 60
+sleep 1
+hold_key Escape 0.5
+e2e_expect_exit_ok
+# The click reached the level-select screen: it counts itself in "log.txt".
+grep -Eq "^10leavingMenu *= *[1-9][0-9]*$" "$work/log.txt" || { echo "click not seen"; cat "$work/log.txt"; exit 1; }
+echo "menus: ok"

@@ -1,0 +1,29 @@
+#pragma once
+// Test programs that link tests/support get Allegro initialised once, in the
+// game's 1024 x 768, 16-bit windowed mode, with keyboard, mouse, the yellow
+// fallback picture and a level-sized back buffer, as the game has them.
+// The real timer is not installed: tests set g_hSecCounter themselves.
+#include <string>
+
+// Clears key[], the mouse globals and the two clocks between tests.
+void resetInput();
+
+// A fresh empty directory under /tmp; the current directory is not changed.
+std::string makeTempDir();
+
+// Runs the test in its own temporary working directory (for tests that write
+// "log.txt", "settings.ini" or level files), and returns to the repository
+// root afterwards.
+class ScopedTempCwd {
+public:
+    ScopedTempCwd();
+    ~ScopedTempCwd();
+    const std::string& path() const { return dir; }
+
+private:
+    std::string dir;
+    std::string previous;
+};
+
+// Path of a file under the repository root (the tests' starting directory).
+std::string repoPath(const std::string& relative);
