@@ -318,6 +318,14 @@ void runLevelTick(GameState& state, Map& map, MapMaker& maker)
     maker.update(state, map);
 }
 
+void runOwedTicks(GameState& state, Map& map, MapMaker& maker)
+{
+    while (timer.NotRenderingNow()) {
+        runLevelTick(state, map, maker);
+        timer.NoteFrameTime();
+    }
+}
+
 void endLevel(GameState& state)
 {
     // The menus must not take the Escape that ended the level for a new press.
@@ -345,10 +353,7 @@ int game_playLevel(std::string levelName)
     // with the clock in whole ticks, 30 a second, whatever the frame rate.
     while (levelGoesOn(state)) {
         drawLevelFrame(state, map, screen);
-        while (timer.NotRenderingNow()) {
-            runLevelTick(state, map, maker);
-            timer.NoteFrameTime();
-        }
+        runOwedTicks(state, map, maker);
     }
     endLevel(state);
     return 0;

@@ -28,6 +28,8 @@ bool levelGoesOn(GameState& state);
 void drawLevelFrame(GameState& state, Map& map, BITMAP* target);
 // One logic tick: the music pump, the world's update, the editor's update.
 void runLevelTick(GameState& state, Map& map, MapMaker& maker);
+// Every tick the frame timer owes, one after another.
+void runOwedTicks(GameState& state, Map& map, MapMaker& maker);
 // Waits for Escape's release, brings back the title song, empties the world.
 void endLevel(GameState& state);
 
