@@ -46,6 +46,15 @@ def dither_blend(base, overlay_mask, colour, strength):
     return Image.fromarray(a, "RGB")
 
 
+def glow_blend(base, mask, colour, alpha):
+    """Mixes `colour` into `base` by `alpha` where mask is set: a soft, flat
+    wash for light cones and halos."""
+    a = np.array(base).astype(np.float64)
+    m = np.array(mask) > 0
+    a[m] = a[m] * (1 - alpha) + np.array(colour, float) * alpha
+    return Image.fromarray(a.astype(np.uint8), "RGB")
+
+
 def stars(draw, rng, n, colours, y_max):
     for _ in range(n):
         x, y = rng.randrange(W), rng.randrange(int(y_max))
@@ -62,10 +71,13 @@ def rock():
     img = banded_gradient([(0.0, (14, 8, 12)), (0.55, (44, 14, 18)), (0.8, (78, 24, 22)), (1.0, (40, 14, 16))], 8)
     d = ImageDraw.Draw(img)
     # light cones from the lighting truss
-    for x0, spread, col, st in ((90, 70, (120, 50, 30), 0.25), (256, 90, (130, 70, 30), 0.2), (420, 70, (120, 40, 40), 0.25)):
+    for x0, spread, col, st in ((90, 70, (140, 60, 30), 0.10), (256, 90, (150, 90, 40), 0.08), (420, 70, (140, 50, 40), 0.10)):
         m = Image.new("L", (W, H), 0)
         ImageDraw.Draw(m).polygon([(x0 - 4, 22), (x0 + 4, 22), (x0 + spread, 300), (x0 - spread, 300)], fill=255)
-        img = dither_blend(img, m, col, st)
+        img = glow_blend(img, m, col, st)
+        m = Image.new("L", (W, H), 0)
+        ImageDraw.Draw(m).polygon([(x0 - 2, 22), (x0 + 2, 22), (x0 + spread // 3, 300), (x0 - spread // 3, 300)], fill=255)
+        img = glow_blend(img, m, col, st)
     d = ImageDraw.Draw(img)
     # a far-off lightning bolt
     pts = [(330, 40), (318, 70), (328, 72), (310, 110), (322, 112), (300, 150)]
@@ -143,7 +155,7 @@ def classical():
             d.point((x, y - 6), fill=(200, 150, 70))
         glow = Image.new("L", (W, H), 0)
         ImageDraw.Draw(glow).ellipse([cx - 60, 10, cx + 60, 100], fill=255)
-        img = dither_blend(img, glow, (50, 56, 100), 0.25)
+        img = glow_blend(img, glow, (60, 66, 110), 0.12)
         d = ImageDraw.Draw(img)
     # floor
     d.rectangle([0, H - 34, W, H], fill=(16, 20, 50))
@@ -168,22 +180,22 @@ def trance():
         y = horizon - 50 + k * 8
         sd.rectangle([0, y, W, y + 2 + k // 2], fill=0)
     sd.rectangle([0, horizon, W, H], fill=0)
-    img = dither_blend(img, sun, (110, 30, 110), 0.6)
+    img = dither_blend(img, sun, (90, 26, 96), 0.5)
     d = ImageDraw.Draw(img)
     # equaliser bars along the horizon
     x = 4
     while x < W:
         h = int(18 + 50 * abs(math.sin(x * 0.043) * math.cos(x * 0.011)) + rng.randrange(12))
         for y in range(horizon - h, horizon, 4):
-            d.rectangle([x, y, x + 9, y + 2], fill=(24, 60, 96) if y > horizon - 40 else (40, 30, 96))
+            d.rectangle([x, y, x + 9, y + 2], fill=(20, 40, 72) if y > horizon - 40 else (32, 24, 74))
         x += 13
     # perspective grid floor
     vx = W // 2
     for k in range(-16, 17):
-        d.line([(vx + k * 4, horizon), (vx + k * 64, H)], fill=(80, 22, 96))
+        d.line([(vx + k * 4, horizon), (vx + k * 64, H)], fill=(56, 18, 72))
     y, step = horizon + 2, 3
     while y < H:
-        d.line([(0, y), (W, y)], fill=(80, 22, 96))
+        d.line([(0, y), (W, y)], fill=(56, 18, 72))
         y += step
         step = int(step * 1.35) + 1
     d.line([(0, horizon), (W, horizon)], fill=(150, 50, 160))

@@ -20,28 +20,27 @@ def backing(c):
 
 
 def spikes():
+    # three steel spikes drawn alone, outlined, then laid on the dark backing
+    s = Canvas(16, 16)
+    for cx in (4, 11):
+        # a steel spike: lit left flank, shaded right flank, red-hot point
+        for y in range(1, 13):
+            hw = (y - 1) * 3.0 / 11
+            for x in range(16):
+                dx = x - cx
+                if abs(dx) <= hw + 0.01:
+                    col = (236, 240, 248) if dx < 0 else ((120, 126, 150) if dx > 0 else (184, 190, 208))
+                    s.px(x, y, col)
+        s.px(cx, 1, (255, 70, 50))
+        s.px(cx, 2, (255, 70, 50))
+        s.px(cx, 3, (255, 150, 120))
+    s.rect(0, 13, 15, 14, (96, 100, 118))
+    s.rect(0, 13, 15, 13, (160, 164, 180))
+    s.outline(INK)
     c = Canvas(16, 16)
     backing(c)
-    c.rect(0, 13, 15, 15, (70, 72, 86))
-    c.rect(0, 13, 15, 13, (140, 144, 160))
+    c.paste(s, 0, 0)
     c.rect(0, 15, 15, 15, INK)
-    for x0 in (0, 5, 10):
-        # a steel spike widening from a red-hot point to a 5-pixel base
-        for y in range(1, 13):
-            hw = int(round((y - 1) * 2.0 / 11))
-            for x in range(x0 + 2 - hw, x0 + 3 + hw):
-                if x == x0 + 2 - hw and hw > 0:
-                    col = INK if y > 3 else (226, 230, 240)
-                elif x < x0 + 2:
-                    col = (226, 230, 240)
-                elif x == x0 + 2:
-                    col = (176, 182, 200)
-                else:
-                    col = (120, 126, 150)
-                c.px(x, y, col)
-        c.px(x0 + 2, 0, INK)
-        c.px(x0 + 2, 1, (255, 70, 50))
-        c.px(x0 + 2, 2, (255, 150, 120))
     return c
 
 

@@ -21,24 +21,24 @@ V_WING_D = (176, 196, 226)
 V_SHAFT = (128, 78, 46)
 
 VALK_HEAD = [
-    "...WW.........",
-    "..WWWW........",
-    ".WWWwWW.......",
-    ".WWwwWWsSSs...",
-    "..WwWWSSSSSs..",
-    "...WWSSSSSSSS.",
-    "....SSSSSSSSSS",
-    "...yyssssssSss",
-    "..yyyyfffffsS.",
-    "..yyyffffffeS.",
-    "..yyyfffffffn.",
-    "..yyYyfffffff.",
-    "..yyyyffffmf..",
-    "..yyyy.fffff..",
-    "..yyy.........",
-    "..yyy.........",
-    "..yyy.........",
-    "...yy.........",
+    "W...............",
+    "WW..............",
+    "wWW....nnnn.....",
+    ".wWW.nSSSSSSn...",
+    ".wwWWSSsssSSSn..",
+    "..wWWSSSSSSSSSn.",
+    "...wWnnnnnnnnnnn",
+    "...yyyffffffnff.",
+    "..yyyyfffffffnf.",
+    "..yyYyfffffefff.",
+    "..yyyyffffffffnf",
+    "..yYyyffffffff..",
+    "..yyyyfffffmff..",
+    "..yyyy.fffffff..",
+    "..yYy....fff....",
+    "..yyy...........",
+    "..yyy...........",
+    "...y............",
 ]
 VALK_COLOURS = {"W": V_WING, "w": V_WING_D, "S": V_STEEL, "s": V_STEEL_L, "n": V_STEEL_D,
                 "y": V_GOLD, "Y": V_GOLD_D, "f": V_SKIN, "e": INK, "m": V_RED_D}
@@ -91,15 +91,15 @@ def valkyrie_pose(c, pose):
         c.rect(shx - 1, shy - 1, shx, shy, V_GOLD)
     # head
     stamp(c, VALK_HEAD, dict(VALK_COLOURS, **(VALK_SING if pose.get("sing") else {})),
-          int(round(sx)) - 6, int(round(sy)) - 17)
+          int(round(sx)) - 7, int(round(sy)) - 17)
     # near arm and spear
     near_sh = add(sh, (1, 1))
     elbow = add(near_sh, vec(pose["near_arm"][0], 8))
     hand = add(elbow, vec(pose["near_arm"][1], 8))
     sa = math.radians(pose["spear"])
     d = (math.cos(sa), math.sin(sa))
-    butt = (hand[0] - d[0] * 16, hand[1] - d[1] * 16)
-    tip = (hand[0] + d[0] * 24, hand[1] + d[1] * 24)
+    butt = (hand[0] - d[0] * 18, hand[1] - d[1] * 18)
+    tip = (hand[0] + d[0] * pose.get("reach", 17), hand[1] + d[1] * pose.get("reach", 17))
     c.line(butt, tip, V_SHAFT, 2)
     n = (-d[1], d[0])
     head_base = tip
@@ -142,9 +142,9 @@ def valkyrie():
     attack = [
         dict(near_leg=(10, 0), far_leg=(-14, -4), lean=-4, spear=-140, near_arm=(-60, 60), sing=False, cape=2),
         dict(near_leg=(24, 6), far_leg=(-20, -8), lean=8, spear=-10, near_arm=(70, 80), sing=True,
-             waves=[6], cape=4),
+             waves=[6], cape=4, reach=22),
         dict(near_leg=(24, 6), far_leg=(-20, -8), lean=10, spear=-5, near_arm=(80, 85), sing=True,
-             waves=[6, 10, 14], cape=6),
+             waves=[6, 10, 14], cape=6, reach=22),
     ]
     out = []
     for i, f in enumerate(walk):
@@ -171,28 +171,28 @@ O_SHIRT = (244, 244, 236)
 O_SKIN = (236, 186, 156)
 O_SKIN_D = (196, 136, 112)
 O_HAIR = (190, 190, 200)
-O_TROUS = (40, 36, 52)
-O_TROUS_L = (64, 58, 84)
+O_TROUS = (52, 48, 70)
+O_TROUS_L = (86, 80, 110)
 O_OBOE = (34, 26, 30)
 O_KEY = (220, 226, 236)
 O_NOTE = (255, 236, 120)
 
 OBOE_HEAD = [
     "....ssssss....",
-    "...ssssssss...",
-    "..ssssssssss..",
+    "...sssswssss..",
+    "..sssswsssss..",
     ".hhSsssssssss.",
-    ".hhSsssssssss.",
-    ".hhSSssssgggg.",
-    "..hSSssssgwgkg",
-    "..SSSsssskgggs",
+    ".hhSssssssssss",
+    ".hhSSssskkkkss",
+    "..hSSsssklwkss",
+    "..SSSssskkkkss",
     "...SSssssssssc",
-    "...SSSsssssss.",
+    "...SSSssssss..",
     "....SSSsssmm..",
     ".....SSSsss...",
 ]
-OBOE_COLOURS = {"s": O_SKIN, "S": O_SKIN_D, "h": O_HAIR, "g": (60, 60, 70), "w": (210, 240, 255),
-                "k": INK, "m": O_SKIN_D, "c": O_SKIN}
+OBOE_COLOURS = {"s": O_SKIN, "S": O_SKIN_D, "h": O_HAIR, "k": INK, "l": (170, 220, 255),
+                "w": (252, 222, 196), "m": O_SKIN_D, "c": O_SKIN}
 OBOE_PUFF = {"c": (250, 150, 140), "m": O_SKIN_D}
 
 
@@ -515,6 +515,14 @@ def explosion(k):
         c.rect(x - 1, y - 1, x + 1, y + 1, FACETS[i % 2])
     if k == 0:
         disco_ball_at(c, 15.5, 80.5, 12)
+        # white cracks and a star of light bursting through the facets
+        for (x0, y0, x1, y1) in ((15, 80, 8, 72), (15, 80, 24, 74), (15, 80, 12, 90), (15, 80, 22, 88)):
+            c.line((x0, y0), (x1, y1), (255, 255, 255), 1)
+        for ang in range(0, 360, 45):
+            a = math.radians(ang)
+            for s in range(14, 22 if ang % 90 == 0 else 18):
+                c.px(15.5 + math.cos(a) * s, 80.5 + math.sin(a) * s, (255, 250, 200))
+        c.disc(15.5, 80.5, 3, (255, 255, 255))
     c.outline(INK)
     return c
 

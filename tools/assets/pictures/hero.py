@@ -15,8 +15,8 @@ JACKET_L = (112, 222, 158)
 JACKET_D = (22, 110, 82)
 SCARF = (252, 212, 64)
 SCARF_D = (208, 146, 28)
-PANTS = (56, 66, 124)
-PANTS_D = (36, 42, 86)
+PANTS = (78, 100, 178)
+PANTS_D = (48, 60, 120)
 BOOT = (118, 64, 42)
 BOOT_D = (78, 40, 30)
 BLADE = (222, 232, 244)
@@ -97,12 +97,23 @@ def draw_sword(c, hand, angle, length=24):
     return (g[0] + d[0] * length, g[1] + d[1] * length)
 
 
-def draw_trail(c, centre, radius, a0, a1, width=4):
-    """A swoosh: concentric arcs, bright on the leading edge."""
+def draw_trail(c, centre, radius, a_from, a_to, width=4):
+    """A swoosh behind the blade: a crescent along the circle the blade tip
+    follows, thin where the swing started and `width` thick at the blade
+    (a_to), white on its outer edge and cyan inside."""
     cx, cy = centre
-    for k in range(width):
-        col = TRAIL_L if k >= width - 2 else (TRAIL if k >= 1 else TRAIL_D)
-        c.arc(cx, cy, radius - width + 1 + k, a0, a1, col, 1)
+    span = a_to - a_from
+    steps = int(abs(span) * radius / 40.0) + 8
+    for i in range(steps + 1):
+        f = i / float(steps)
+        a = math.radians(a_from + span * f)
+        w = 1 + (width - 1) * f
+        ca, sa = math.cos(a), math.sin(a)
+        r = radius
+        while r > radius - w:
+            col = TRAIL_L if r > radius - 1.2 else (TRAIL if r > radius - w + 1 else TRAIL_D)
+            c.px(cx + ca * r, cy + sa * r, col)
+            r -= 0.5
 
 
 HEAD = [
@@ -246,10 +257,12 @@ def run_frames():
 
 
 def jump_frames():
-    up = dict(hip=(19, 37), lean=6, near_leg=(70, -10), far_leg=(-10, -50),
-              near_arm=(150, 130), far_arm=(-40, 10), sword=-110, scarf=(3, 0), lift=0)
-    down = dict(hip=(19, 37), lean=-4, near_leg=(20, 5), far_leg=(-20, -20),
-                near_arm=(120, 100), far_arm=(-120, -100), sword=-40, scarf=(-2, 1), lift=0)
+    # rising: knee up, free arm reaching up, blade trailing low behind
+    up = dict(hip=(20, 37), lean=8, near_leg=(75, -5), far_leg=(-15, -45),
+              near_arm=(-50, -20), far_arm=(150, 170), sword=125, blade=16, scarf=(4, 0), lift=0)
+    # falling: legs reaching for the floor, arms out for balance
+    down = dict(hip=(19, 37), lean=-2, near_leg=(25, 0), far_leg=(-20, -25),
+                near_arm=(110, 140), far_arm=(-110, -140), sword=-20, blade=14, scarf=(-3, 1), lift=0)
     return [ground(up, 40), ground(down, 40)]
 
 
@@ -265,13 +278,13 @@ def strike_a():
     frames = [
         dict(lean=-8, near_arm=(-150, -120), far_arm=(-30, 10), sword=-165, blade=20),
         dict(lean=0, near_arm=(175, 160), far_arm=(-20, 20), sword=-60, blade=20,
-             trail=(30, 200, 290, 3)),
+             trail=(30, 200, 290, 4)),
         dict(lean=14, near_arm=(95, 90), far_arm=(-40, -20), sword=0, blade=28,
-             trail=(48, 270, 360, 5)),
+             trail=(47, 265, 360, 7)),
         dict(lean=18, near_arm=(70, 60), far_arm=(-50, -30), sword=35, blade=28,
-             trail=(46, 290, 395, 4)),
+             trail=(45, 300, 395, 6)),
         dict(lean=12, near_arm=(45, 45), far_arm=(-30, -10), sword=40, blade=24,
-             trail=(40, 340, 400, 2)),
+             trail=(40, 360, 400, 3)),
         dict(lean=8, near_arm=(60, 80), far_arm=(-20, 10), sword=-10, blade=24),
     ]
     return [strike({**base, **f}) for f in frames]
@@ -282,11 +295,11 @@ def strike_b():
     frames = [
         dict(lean=16, near_leg=(40, 0), far_leg=(-30, -10), near_arm=(-40, -30), far_arm=(20, 60), sword=130),
         dict(lean=14, near_leg=(36, 4), far_leg=(-26, -8), near_arm=(30, 40), far_arm=(-20, 10), sword=35, blade=26,
-             trail=(40, 35, 130, 4)),
+             trail=(40, 130, 35, 5)),
         dict(lean=6, near_leg=(30, 8), far_leg=(-24, -6), near_arm=(110, 110), far_arm=(-40, -10), sword=-30, blade=28,
-             trail=(46, 330, 420, 5)),
+             trail=(46, 60, -30, 7)),
         dict(lean=-2, near_leg=(24, 10), far_leg=(-20, -4), near_arm=(150, 150), far_arm=(-60, -30), sword=-60, blade=26,
-             trail=(40, 300, 360, 3)),
+             trail=(40, 10, -60, 5)),
         dict(lean=2, near_leg=(24, 6), far_leg=(-20, -2), near_arm=(140, 130), far_arm=(-30, 0), sword=-50, blade=24),
     ]
     return [strike({**base, **f}) for f in frames]
@@ -296,8 +309,8 @@ def strike_c():
     base = dict(hip=(18, 38), scarf=(1, 2))
     frames = [
         dict(lean=-6, near_leg=(20, 0), far_leg=(-24, -10), near_arm=(-60, 40), far_arm=(60, 90), sword=0),
-        dict(lean=20, near_leg=(50, 10), far_leg=(-36, -30), near_arm=(90, 90), far_arm=(-50, -40), sword=0, blade=32),
-        dict(lean=22, near_leg=(52, 12), far_leg=(-38, -32), near_arm=(92, 92), far_arm=(-60, -50), sword=0, blade=32,
+        dict(lean=20, near_leg=(50, 10), far_leg=(-36, -30), near_arm=(90, 90), far_arm=(-50, -40), sword=0, blade=29),
+        dict(lean=22, near_leg=(52, 12), far_leg=(-38, -32), near_arm=(92, 92), far_arm=(-60, -50), sword=0, blade=29,
              burst=True),
         dict(lean=10, near_leg=(30, 6), far_leg=(-22, -8), near_arm=(60, 75), far_arm=(-20, 10), sword=10, blade=24),
     ]
@@ -305,8 +318,8 @@ def strike_c():
     for f in frames:
         c = strike({**base, **f})
         if f.get("burst"):
-            impact_star(c, 66, 21)
-        elif f.get("blade") == 32:
+            impact_star(c, 65, 21)
+        elif f.get("blade") == 29:
             speed_lines(c)
         out.append(c)
     return out
@@ -327,6 +340,13 @@ def impact_star(c, cx, cy):
             x, y = cx + math.cos(a) * r, cy + math.sin(a) * r
             if c.get(int(round(x)), int(round(y))) in (MASK, INK):
                 c.px(x, y, TRAIL_L if r < ln else TRAIL)
+
+
+def victory_pose():
+    """The hero holding the blade high, for the victory screen (not a game frame)."""
+    pose = dict(hip=(26, 60), lean=-3, near_leg=(22, 4), far_leg=(-18, -2),
+                near_arm=(120, 155), far_arm=(-40, -80), sword=-80, blade=24, scarf=(-1, 0), lift=0)
+    return ground(pose, 56, 100)
 
 
 def all_frames():

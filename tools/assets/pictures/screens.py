@@ -135,7 +135,7 @@ def title(bgs, sheets):
     sub = pixel_text("rock  -  classical  -  trance", 12, 3, (200, 230, 255), (150, 170, 255))
     put(img, sub, 512, 60 + logo.height + 6)
     enter = pixel_text("Press Enter", 18, 3, (255, 255, 255), (120, 240, 255))
-    put(img, enter, 512, 370)
+    put(img, enter, 512, 292)
     f1 = pixel_text("F1: Credits", 12, 2, (230, 230, 230), (190, 190, 210))
     put(img, f1, 1000, 24, anchor="right")
     return img
@@ -144,45 +144,46 @@ def title(bgs, sheets):
 CREDITS = [
     ("h", "Credits"),
     ("s", "Made by the Brasselwick team"),
-    ("l", "Game design, programming, pictures, sound, music and levels"),
-    ("l", "are all our own work, made with our own tools."),
+    ("l", "Design and programming"),
+    ("l", "Pictures, sound, music and levels"),
+    ("l", "all made by our own tools"),
     ("g", ""),
     ("s", "Tools used"),
-    ("l", "C++17 and CMake"),
-    ("l", "Allegro 4 game library with JPGalleg"),
+    ("l", "C++17, CMake and GoogleTest"),
+    ("l", "Allegro 4 with JPGalleg"),
     ("l", "Ogg Vorbis for the music"),
-    ("l", "Python with Pillow for the pictures"),
+    ("l", "Python with Pillow and NumPy"),
     ("l", "DejaVu fonts (Bitstream Vera licence)"),
-    ("g", ""),
-    ("s", "Thanks for playing!"),
 ]
 
 
 def credits(bgs):
     img = darken(bgs[1], 0.55)
     d = ImageDraw.Draw(img)
-    d.rectangle([112, 60, 912, 700], fill=(14, 16, 40), outline=(240, 196, 80), width=4)
-    d.rectangle([120, 68, 904, 692], outline=(90, 80, 60), width=2)
-    y = 90
+    d.rectangle([150, 50, 874, 718], fill=(14, 16, 40), outline=(240, 196, 80), width=4)
+    d.rectangle([158, 58, 866, 710], outline=(90, 80, 60), width=2)
+    y = 76
     for kind, text in CREDITS:
         if kind == "h":
             t = pixel_text(text, 26, 3, (255, 236, 140), (236, 150, 40))
             put(img, t, 512, y)
-            y += t.height + 20
+            y += t.height + 16
         elif kind == "s":
             t = pixel_text(text, 14, 2, (140, 230, 255), (90, 160, 255))
             put(img, t, 512, y)
-            y += t.height + 8
+            y += t.height + 6
         elif kind == "l":
             t = pixel_text(text, 11, 2, (236, 236, 236), (200, 200, 216))
             put(img, t, 512, y)
-            y += t.height + 2
+            y += t.height
         else:
-            y += 18
+            y += 16
     ret = pixel_text("Enter, Space or a click to return", 12, 2, (255, 255, 255), (255, 214, 120))
-    put(img, ret, 512, 700 - ret.height - 14)
-    # the hero and friends in the corners
-    put(img, sprite(hero.stand(), 3), 60, 768 - 200)
+    put(img, ret, 512, 718 - ret.height - 18)
+    # the hero and a valkyrie beside the panel
+    put(img, sprite(hero.stand(), 3), 75, 768 - 40 - 192)
+    valk = [c for d_, n, c in enemies.all_groups() if n == "va_attack1.pcx"][0]
+    put(img, sprite(valk, 3), 949, 768 - 40 - 192)
     return img
 
 
@@ -231,19 +232,20 @@ def level_select(bgs, sheets):
 def victory(bgs):
     rng = random.Random(404)
     img = darken(three_theme_backdrop(bgs), 0.6)
-    d = ImageDraw.Draw(img)
     # spotlight on the hero
-    d.polygon([(472, 0), (552, 0), (700, 700), (324, 700)], fill=(60, 56, 40))
+    m = Image.new("L", (1024, 768), 0)
+    ImageDraw.Draw(m).polygon([(472, 0), (552, 0), (700, 700), (324, 700)], fill=255)
+    img = backgrounds.glow_blend(img, m, (255, 236, 170), 0.18)
+    d = ImageDraw.Draw(img)
     for _ in range(220):
         x, y = rng.randrange(1024), rng.randrange(768)
         c = rng.choice([(255, 90, 220), (90, 240, 255), (255, 236, 90), (250, 120, 40), (255, 255, 255)])
         s = rng.choice((2, 4, 4, 6))
         d.rectangle([x, y, x + s, y + s // 2 + 1], fill=c)
     d.rectangle([300, 700, 724, 720], fill=(240, 196, 80), outline=INK, width=3)
-    h = hero.all_frames()
-    jump = [c for n, c in h if n == "herojump1.pcx"][0]
-    put(img, sprite(jump, 6), 512, 700 - 64 * 6)
-    t = pixel_text("Level complete!", 30, 4, (255, 240, 150), (240, 120, 40))
+    champ = sprite(hero.victory_pose(), 5)
+    put(img, champ, 512, 700 - champ.height + 5)
+    t = pixel_text("Level complete!", 22, 4, (255, 240, 150), (240, 120, 40))
     put(img, t, 512, 40)
     return img
 

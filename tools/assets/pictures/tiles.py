@@ -208,24 +208,26 @@ class Rock(Theme):
     outline = (16, 10, 12)
 
     def interior(self, x, y):
-        weave = (x + y) % 4 == 0 or (x - y) % 4 == 0
-        base = (64, 40, 38) if weave else (42, 28, 30)
-        if (x * 7 + y * 3) % 11 == 0:
-            base = (86, 52, 44)
-        if y % 16 == 8 and x % 2 == 0:
-            base = (30, 20, 22)
-        return base
+        # basket weave: 4x4 squares alternately of horizontal and vertical strands
+        horizontal = (x // 4 + y // 4) % 2 == 0
+        along, across = (x, y) if horizontal else (y, x)
+        if across % 4 == 3:
+            return (70, 56, 52)
+        if across % 4 == 0:
+            return (150, 128, 110)
+        return (118, 98, 86) if along % 4 != 3 else (96, 78, 70)
 
     def top(self, d, x):
         return [self.outline, (246, 138, 46), (182, 48, 30)][d]
 
     def bottom(self, d, x):
-        return [self.outline, (30, 22, 24), None][d]
+        return [self.outline, (34, 26, 28), (52, 40, 42)][d]
 
     def side(self, d, y, left):
+        # black tolex band down the cabinet's sides
         if left:
-            return [self.outline, (92, 70, 70), None][d]
-        return [self.outline, (30, 22, 24), None][d]
+            return [self.outline, (84, 70, 72), (44, 34, 36)][d]
+        return [self.outline, (34, 26, 28), (52, 40, 42)][d]
 
     def outer_corner(self, dx, dy):
         if dx + dy <= 2 and not (dx == 0 and dy == 0):
