@@ -83,6 +83,7 @@ def valkyrie_pose(c, pose):
     c.line((sx - 5, sy + 7), (sx + 6, sy + 7), V_STEEL_D, 1)
     c.line((hx - 6, hy - 3), (hx + 5, hy - 3), V_GOLD, 1)
     c.rect(sx + 2, sy + 2, sx + 4, sy + 4, V_STEEL_L)
+    c.line((sx + 1, sy + 1), (hx + 1, hy - 4), V_STEEL_D, 1)
     # the round shield on the far arm, seen edge-on in front of the chest
     if pose.get("shield", True):
         shx, shy = hand
@@ -149,16 +150,16 @@ def valkyrie():
     out = []
     for i, f in enumerate(walk):
         c = grounded(valkyrie_pose, {**base, **f}, 48, 64)
-        out.append(("v_walk%d.pcx" % (i + 1), finish(c, V_STEEL, V_STEEL_L).flipped()))
+        out.append(("v_walk%d.pcx" % (i + 1), finish(c, V_STEEL, V_STEEL_L, V_STEEL_D).flipped()))
     for i, f in enumerate(attack):
         c = grounded(valkyrie_pose, {**base, **f}, 48, 64)
-        out.append(("va_attack%d.pcx" % (i + 1), finish(c, V_STEEL, V_STEEL_L).flipped()))
+        out.append(("va_attack%d.pcx" % (i + 1), finish(c, V_STEEL, V_STEEL_L, V_STEEL_D).flipped()))
     return out
 
 
-def finish(c, rim_colour=None, rim_hi=None):
+def finish(c, rim_colour=None, rim_hi=None, rim_lo=None):
     if rim_colour:
-        c.rim(rim_colour, hi=rim_hi)
+        c.rim(rim_colour, hi=rim_hi, lo=rim_lo)
     c.outline(INK)
     return c
 
@@ -267,10 +268,10 @@ def oboeist():
     out = []
     for i, f in enumerate(attack):
         c = grounded(oboeist_pose, {**base, **f}, 40, 64)
-        out.append(("o_attack%d.pcx" % (i + 1), finish(c, O_COAT, O_COAT_L).flipped()))
+        out.append(("o_attack%d.pcx" % (i + 1), finish(c, O_COAT, O_COAT_L, O_COAT_D).flipped()))
     for i, f in enumerate(walk):
         c = grounded(oboeist_pose, {**base, **f}, 40, 64)
-        out.append(("o_walk%d.pcx" % (i + 1), finish(c, O_COAT, O_COAT_L).flipped()))
+        out.append(("o_walk%d.pcx" % (i + 1), finish(c, O_COAT, O_COAT_L, O_COAT_D).flipped()))
     return out
 
 
@@ -501,12 +502,28 @@ def explosion(k):
             c.px(x, y, col)
             if s < ln * 0.6 and k < 4:
                 c.px(x + 1, y, col)
-    # hot core, shrinking into a ring as the burst spends itself
+    # hot core, then a ring of disco colours spreading as the burst spends itself
     if k < 4:
         c.disc(cx, cy, r * 0.45, (255, 236, 120))
         c.disc(cx, cy, r * 0.3, (255, 255, 255))
     else:
-        c.arc(cx, cy, r * 0.6, 0, 360, (255, 255, 255), 2)
+        ring = r * (0.55 + 0.1 * (k - 4))
+        for j, col in enumerate(((255, 90, 220), (255, 255, 255), (90, 240, 255))):
+            rr = ring + j
+            for step in range(0, 360, 2):
+                if k == 6 and (step // 10) % 3 == 2:
+                    continue
+                a = math.radians(step)
+                c.px(cx + math.cos(a) * rr, cy + math.sin(a) * rr, col)
+        # twinkling sparkles left inside the ring
+        for i in range(14 - 3 * (k - 4)):
+            a = math.radians(i * 137.5 + k * 20)
+            s = r * (0.2 + 0.6 * ((i * 5) % 7) / 6.0)
+            x, y = int(cx + math.cos(a) * s), int(cy + math.sin(a) * s)
+            col = GLINTS[i % 3]
+            c.px(x, y, (255, 255, 255))
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                c.px(x + dx, y + dy, col)
     # mirror shards flying outward
     for i in range(10):
         a = math.radians(i * 36 + 18)

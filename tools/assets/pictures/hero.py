@@ -204,7 +204,7 @@ def figure(c, pose):
 
 
 def finish(c):
-    c.rim(JACKET, hi=JACKET_L, lo=None)
+    c.rim(JACKET, hi=JACKET_L, lo=JACKET_D)
     c.outline(INK)
     return c
 

@@ -276,7 +276,7 @@ class Trance(Theme):
             if (x % 8 == 3) and (y % 8 == 3):
                 return (110, 220, 255)
             return (70, 44, 140)
-        return (34, 20, 72) if (x // 8 + y // 8) % 2 == 0 else (28, 16, 60)
+        return (44, 26, 92) if (x // 8 + y // 8) % 2 == 0 else (36, 22, 80)
 
     def top(self, d, x):
         return [self.outline, (120, 250, 255), (40, 150, 230)][d]
