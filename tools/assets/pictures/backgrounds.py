@@ -105,6 +105,32 @@ def rock():
             d.line([(x + 1, y0 + 1), (x + w - 3, y0 + 1)], fill=(90, 36, 28))
             d.rectangle([x + w // 2 - 4, y0 + 1, x + w // 2 + 3, y0 + 2], fill=(120, 100, 80))
         x += w + rng.choice((0, 6, 14))
+    # a drum kit and two guitars on stands, as dark silhouettes with a red rim
+    sil, rim = (18, 10, 12), (84, 26, 22)
+    kx, ky = 300, H - 20
+    d.ellipse([kx - 24, ky - 46, kx + 24, ky + 2], fill=sil, outline=rim)
+    d.ellipse([kx - 10, ky - 32, kx + 10, ky - 12], outline=rim)
+    for tx, ty, tr in ((kx - 22, ky - 54, 9), (kx + 20, ky - 56, 10)):
+        d.ellipse([tx - tr, ty - tr // 2, tx + tr, ty + tr], fill=sil, outline=rim)
+    for cx, cy in ((kx - 44, ky - 78), (kx + 46, ky - 84)):
+        d.line([(cx, cy), (cx, ky)], fill=rim)
+        d.ellipse([cx - 16, cy - 3, cx + 16, cy + 2], fill=sil, outline=rim)
+
+    def guitar(gx, gy, angle):
+        a = math.radians(angle)
+        ca, sa = math.cos(a), math.sin(a)
+
+        def rot(px, py):
+            return (gx + px * ca - py * sa, gy + px * sa + py * ca)
+        body = [rot(x, y) for x, y in ((-11, 0), (-13, -8), (-8, -14), (-4, -12), (-6, -20), (0, -24),
+                                           (6, -20), (4, -12), (9, -14), (13, -8), (11, 0), (0, 4))]
+        d.polygon(body, fill=sil, outline=rim)
+        d.polygon([rot(-2, -24), rot(2, -24), rot(2, -58), rot(-2, -58)], fill=sil, outline=rim)
+        d.polygon([rot(-3, -58), rot(4, -58), rot(5, -68), rot(-2, -66)], fill=sil, outline=rim)
+        d.line([rot(0, 4), rot(-8, 14)], fill=rim)
+        d.line([rot(0, 4), rot(8, 14)], fill=rim)
+    guitar(190, H - 34, -8)
+    guitar(440, H - 34, 10)
     # stage floor
     d.rectangle([0, H - 20, W, H], fill=(22, 14, 16))
     d.line([(0, H - 20), (W, H - 20)], fill=(70, 26, 22))
@@ -127,36 +153,57 @@ def classical():
             ny = sy + rng.choice((0, 2, 4, 6, 8, 10, 12)) + nx * 6 // W
             d.ellipse([nx, ny - 1, nx + 4, ny + 2], fill=(44, 56, 116))
             d.line([(nx + 4, ny), (nx + 4, ny - 11)], fill=(44, 56, 116))
-    # colonnade with arches
+    # colonnade: a wall with tall arched windows between the columns
     col_w, span = 22, 96
     base_y, top_y = H - 34, 150
+    d.rectangle([0, top_y, W, base_y], fill=(16, 22, 54))
     for x0 in range(-30, W + span, span):
-        d.rectangle([x0 + col_w, top_y + 30, x0 + span, base_y], fill=(18, 24, 58))
-        d.pieslice([x0 + col_w, top_y - 10, x0 + span, top_y + 70], 180, 360, fill=(12, 16, 44))
+        wx0, wx1 = x0 + col_w + 14, x0 + span - 14
+        wy0, wy1 = top_y + 52, base_y - 26
+        r = (wx1 - wx0) // 2
+        d.rectangle([wx0 - 2, wy0 - 2, wx1 + 2, wy1 + 2], fill=(40, 50, 96))
+        d.pieslice([wx0 - 2, wy0 - r - 2, wx1 + 2, wy0 + r + 2], 180, 360, fill=(40, 50, 96))
+        d.rectangle([wx0, wy0, wx1, wy1], fill=(26, 36, 82))
+        d.pieslice([wx0, wy0 - r, wx1, wy0 + r], 180, 360, fill=(26, 36, 82))
+        # moonlit panes: a lighter wash in the upper half, lead lines across
+        d.rectangle([wx0 + 2, wy0 - r // 2, wx1 - 2, wy0 + 30], fill=(32, 44, 94))
+        cxw = (wx0 + wx1) // 2
+        d.line([(cxw, wy0 - r), (cxw, wy1)], fill=(20, 26, 62))
+        for yy in range(wy0, wy1, 18):
+            d.line([(wx0, yy), (wx1, yy)], fill=(20, 26, 62))
     for x0 in range(-30, W + span, span):
         d.rectangle([x0, top_y, x0 + col_w, base_y], fill=(46, 56, 104))
         for fx in range(x0 + 4, x0 + col_w - 2, 5):
             d.line([(fx, top_y + 10), (fx, base_y - 8)], fill=(38, 46, 90))
         d.line([(x0 + 1, top_y + 8), (x0 + 1, base_y - 6)], fill=(60, 72, 124))
         d.rectangle([x0 - 5, top_y - 2, x0 + col_w + 5, top_y + 8], fill=(56, 66, 116))
+        d.line([(x0 - 5, top_y - 2), (x0 + col_w + 5, top_y - 2)], fill=(74, 86, 136))
         d.rectangle([x0 - 6, base_y - 8, x0 + col_w + 6, base_y], fill=(56, 66, 116))
     d.rectangle([0, top_y - 14, W, top_y - 3], fill=(40, 50, 98))
     d.line([(0, top_y - 14), (W, top_y - 14)], fill=(64, 76, 128))
-    # chandeliers with dim gold and candle points
+    for x in range(0, W, 12):
+        d.rectangle([x + 2, top_y - 11, x + 7, top_y - 6], fill=(48, 58, 108))
+    # chandeliers: gold tiers with candle points and a soft halo
     for cx in (128, 384):
-        d.line([(cx, 0), (cx, 40)], fill=(70, 62, 50))
-        d.ellipse([cx - 30, 40, cx + 30, 58], outline=(120, 100, 54))
-        d.ellipse([cx - 18, 52, cx + 18, 64], outline=(104, 86, 48))
+        glow = Image.new("L", (W, H), 0)
+        ImageDraw.Draw(glow).ellipse([cx - 64, 6, cx + 64, 104], fill=255)
+        img = glow_blend(img, glow, (70, 70, 110), 0.10)
+        glow = Image.new("L", (W, H), 0)
+        ImageDraw.Draw(glow).ellipse([cx - 40, 22, cx + 40, 82], fill=255)
+        img = glow_blend(img, glow, (90, 84, 110), 0.10)
+        d = ImageDraw.Draw(img)
+        d.line([(cx, 0), (cx, 34)], fill=(90, 78, 56))
+        d.ellipse([cx - 4, 32, cx + 4, 40], fill=(150, 120, 60))
+        d.arc([cx - 30, 34, cx + 30, 62], 0, 180, fill=(150, 122, 60))
+        d.arc([cx - 18, 44, cx + 18, 66], 0, 180, fill=(130, 104, 54))
+        d.line([(cx, 40), (cx, 64)], fill=(130, 104, 54))
+        d.ellipse([cx - 3, 63, cx + 3, 69], fill=(150, 120, 60))
         for k in range(-3, 4):
             x = cx + k * 9
-            y = 48 + abs(k)
-            d.line([(x, y), (x, y - 5)], fill=(150, 140, 120))
-            d.point((x, y - 7), fill=(240, 200, 110))
-            d.point((x, y - 6), fill=(200, 150, 70))
-        glow = Image.new("L", (W, H), 0)
-        ImageDraw.Draw(glow).ellipse([cx - 60, 10, cx + 60, 100], fill=255)
-        img = glow_blend(img, glow, (60, 66, 110), 0.12)
-        d = ImageDraw.Draw(img)
+            y = 48 + (3 - abs(k)) * 2
+            d.line([(x, y), (x, y - 4)], fill=(200, 190, 170))
+            d.point((x, y - 6), fill=(255, 220, 130))
+            d.point((x, y - 5), fill=(230, 160, 70))
     # floor
     d.rectangle([0, H - 34, W, H], fill=(16, 20, 50))
     for x in range(0, W, 24):
