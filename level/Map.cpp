@@ -13,6 +13,8 @@
 #include "enemies/Spitfire.h"
 #include "enemies/Valkyrie.h"
 #include "gfx/ImagePool.h"
+#include "level/CellPainter.h"
+#include "level/TileSpriteCache.h"
 #include "world/GameState.h"
 
 int MAX_LEVEL_WIDTH = 3072;
@@ -129,78 +131,6 @@ void piecesForPattern(int pattern, int pieces[PIECES_PER_CELL])
     pieces[15] = cornerPiece(pattern, NEAR_RIGHT, NEAR_DOWN, NEAR_DOWN_RIGHT, {27, 33, 24, 25, 26});
 }
 
-// A tile cell costs sixteen small masked draws. Each piece pattern of a theme
-// is composed once into a 16 x 16 sprite whose unused pixels are the mask
-// colour, so drawing it masked puts exactly the pixels of the sixteen pieces.
-// The sprites of a theme are kept only while the pool holds the very piece
-// bitmaps they were made from; the pool's release is preceded by a drop.
-class TileSpriteCache {
-public:
-    BITMAP* sprites[THEME_COUNT][NEIGHBOUR_PATTERNS] = {};
-    BITMAP* madeFrom[THEME_COUNT][PIECE_COUNT] = {};
-
-    // True when the theme's pieces can be composed; forgets sprites made
-    // from pieces the pool no longer holds.
-    bool usable(int theme)
-    {
-        if (theme < 0 || theme >= THEME_COUNT)
-            return false;
-        bool same = true;
-        for (int k = 0; k < PIECE_COUNT; ++k) {
-            BITMAP* piece = imagePool.tilePieces[k][theme];
-            if (!piece || piece->w != PIECE_SIZE || piece->h != PIECE_SIZE)
-                return false;
-            same = same && piece == madeFrom[theme][k];
-        }
-        if (!same) {
-            dropTheme(theme);
-            for (int k = 0; k < PIECE_COUNT; ++k)
-                madeFrom[theme][k] = imagePool.tilePieces[k][theme];
-        }
-        return true;
-    }
-
-    BITMAP* sprite(int theme, int pattern)
-    {
-        BITMAP*& slot = sprites[theme][pattern];
-        if (!slot)
-            slot = compose(theme, pattern);
-        return slot;
-    }
-
-    void dropTheme(int theme)
-    {
-        for (BITMAP*& sprite : sprites[theme]) {
-            if (sprite)
-                destroy_bitmap(sprite);
-            sprite = nullptr;
-        }
-        for (BITMAP*& piece : madeFrom[theme])
-            piece = nullptr;
-    }
-
-    void dropAll()
-    {
-        for (int theme = 0; theme < THEME_COUNT; ++theme)
-            dropTheme(theme);
-    }
-
-private:
-    static BITMAP* compose(int theme, int pattern)
-    {
-        BITMAP* sprite = create_bitmap(CELL_SIZE, CELL_SIZE);
-        if (!sprite)
-            return nullptr;
-        clear_to_color(sprite, bitmap_mask_color(sprite));
-        int pieces[PIECES_PER_CELL];
-        piecesForPattern(pattern, pieces);
-        imagePool.drawTile(sprite, pieces, theme, 0, 0);
-        return sprite;
-    }
-};
-
-TileSpriteCache tileSprites;
-
 } // namespace
 
 void autotilePieces(Map& map, int col, int row, int pieces[16])
@@ -208,7 +138,6 @@ void autotilePieces(Map& map, int col, int row, int pieces[16])
     piecesForPattern(neighbourPattern(map, col, row), pieces);
 }
 
-void dropTileSprites() { tileSprites.dropAll(); }
 
 // ---------------------------------------------------------------------------
 // Level drawing
@@ -258,14 +187,6 @@ struct CellPictures {
     BITMAP* medical;
 };
 
-// The pool answers every name with at least the fallback picture; the check
-// only matters in a program that made no fallback picture.
-void blitCellPicture(BITMAP* picture, int x, int y)
-{
-    if (picture)
-        blit(picture, db, 0, 0, x, y, CELL_SIZE, CELL_SIZE);
-}
-
 char cellAt(const Map& map, int col, int row)
 {
     if (col < 0 || col >= static_cast<int>(map.layout.size()))
@@ -276,19 +197,26 @@ char cellAt(const Map& map, int col, int row)
     return column[row];
 }
 
-void drawTileCell(Map& map, int col, int row, int x, int y, bool composed)
+// Pieces larger than 4 x 4 would reach beyond their cell.
+bool tilePiecesStayInTheirCells(int theme)
 {
-    const int pattern = neighbourPattern(map, col, row);
-    if (composed) {
-        if (BITMAP* sprite = tileSprites.sprite(g_levType, pattern)) {
-            draw_sprite(db, sprite, x, y);
-            return;
-        }
+    if (theme < 0 || theme >= THEME_COUNT)
+        return false;
+    for (int k = 0; k < PIECE_COUNT; ++k) {
+        const BITMAP* piece = imagePool.tilePieces[k][theme];
+        if (piece && (piece->w > PIECE_SIZE || piece->h > PIECE_SIZE))
+            return false;
     }
-    int pieces[PIECES_PER_CELL];
-    piecesForPattern(pattern, pieces);
-    imagePool.drawTile(db, pieces, g_levType, x, y);
+    return true;
 }
+
+// A health box's picture is drawn 8 pixels up and left of its cell, over
+// cells already drawn. Up to 24 pixels wide it stays left of the next column,
+// so nothing drawn later in the frame overlaps it, and the cells' squares may
+// be painted line by line before it.
+const int MEDICAL_WIDTH_FOR_DEFERRING = 24;
+
+CellPainter painter;
 
 } // namespace
 
@@ -327,6 +255,15 @@ void Map::draw(GameState& state)
     const int firstColumn = g_l < 0 ? 0 : g_l;
     const int firstRow = g_t < 0 ? 0 : g_t;
 
+    // The cells' squares are kept and painted line by line at the end, then
+    // the grid's vertical lines and the health boxes in the order the cells
+    // came; where that could change a pixel, everything is drawn as it comes.
+    const bool deferred = (!pictures.medical || pictures.medical->w <= MEDICAL_WIDTH_FOR_DEFERRING) &&
+                          tilePiecesStayInTheirCells(g_levType);
+    painter.begin(db, levelHeight, firstColumn, g_r, firstRow, g_b, deferred);
+    std::vector<int> gridColumns;
+    std::vector<std::pair<int, int>> healthBoxes;
+
     for (int col = firstColumn; col < g_r; ++col) {
         std::vector<char>& column = layout[col];
         if (static_cast<int>(column.size()) < g_b)
@@ -336,21 +273,31 @@ void Map::draw(GameState& state)
             const int y = levelHeight - CELL_SIZE * (row + 1);
             char& cell = column[row];
             if (cell == CELL_TILE) {
-                drawTileCell(*this, col, row, x, y, composedTiles);
+                const int pattern = neighbourPattern(*this, col, row);
+                const MaskedSquare* sprite = composedTiles ? tileSprites.find(g_levType, pattern) : nullptr;
+                if (!sprite) {
+                    int pieces[PIECES_PER_CELL];
+                    piecesForPattern(pattern, pieces);
+                    if (composedTiles)
+                        sprite = &tileSprites.make(g_levType, pattern, pieces);
+                    else
+                        imagePool.drawTile(db, pieces, g_levType, x, y);
+                }
+                if (sprite)
+                    painter.drawMasked(col, row, *sprite);
             } else {
                 // The background stays fixed to the screen: each cell shows
                 // the part of it that lies behind the cell on screen.
-                if (pictures.background)
-                    blit(pictures.background, db, x - cameraX, y - cameraY, x, y, CELL_SIZE, CELL_SIZE);
+                painter.copy(col, row, pictures.background, x - cameraX, y - cameraY);
                 if (g_levelEdit && cell == CELL_INVISIBLE)
-                    blitCellPicture(pictures.invisible, x, y);
+                    painter.copy(col, row, pictures.invisible, 0, 0);
                 else if (g_levelEdit && cell == CELL_END)
-                    blitCellPicture(pictures.ending, x, y);
+                    painter.copy(col, row, pictures.ending, 0, 0);
             }
             if (cell == CELL_KILL) {
-                blitCellPicture(pictures.killBlock, x, y);
+                painter.copy(col, row, pictures.killBlock, 0, 0);
             } else if (cell == CELL_SPIKES) {
-                blitCellPicture(pictures.spikes, x, y);
+                painter.copy(col, row, pictures.spikes, 0, 0);
             } else if (isPendingStart(cell)) {
                 // Spent from now on: each start position yields one enemy per level.
                 const char letter = cell;
@@ -358,15 +305,28 @@ void Map::draw(GameState& state)
                 state.enemies.push_back(makeEnemy(letter, static_cast<float>(x),
                                                   static_cast<float>(levelHeight - CELL_SIZE * row)));
             }
-            // A health box is drawn when its upper right neighbour is, so that
-            // the picture, which sits 8 pixels up and left of its cell, covers
-            // the cells drawn before it.
-            if (col >= 1 && row >= 1 && cellAt(*this, col - 1, row - 1) == CELL_HEALTH && pictures.medical)
-                draw_sprite(db, pictures.medical, CELL_SIZE * (col - 1) - 8, levelHeight - CELL_SIZE * row - 8);
+            // A health box is drawn when its upper right neighbour is, so
+            // its picture covers the cells left of and above it.
+            if (col >= 1 && row >= 1 && cellAt(*this, col - 1, row - 1) == CELL_HEALTH && pictures.medical) {
+                const int boxX = CELL_SIZE * (col - 1) - 8, boxY = levelHeight - CELL_SIZE * row - 8;
+                if (deferred)
+                    healthBoxes.emplace_back(boxX, boxY);
+                else
+                    draw_sprite(db, pictures.medical, boxX, boxY);
+            }
         }
-        if (drawGrid)
-            vline(db, x, cameraY, cameraY + SCREEN_H, black);
+        if (drawGrid) {
+            if (deferred)
+                gridColumns.push_back(x);
+            else
+                vline(db, x, cameraY, cameraY + SCREEN_H, black);
+        }
     }
+    painter.finish();
+    for (int x : gridColumns)
+        vline(db, x, cameraY, cameraY + SCREEN_H, black);
+    for (const auto& box : healthBoxes)
+        draw_sprite(db, pictures.medical, box.first, box.second);
     if (horizontalGrid)
         for (int row = firstRow; row < g_b; ++row)
             hline(db, cameraX, levelHeight - CELL_SIZE * (row + 1), cameraX + SCREEN_W, black);

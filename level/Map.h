@@ -40,6 +40,3 @@ void safe_tile_place(char c, char& cell);
 // Autotiling of the tile cell at (col, row): the 16 tile piece numbers, four
 // rows of four, top row first, chosen from its eight neighbours.
 void autotilePieces(Map& map, int col, int row, int pieces[16]);
-// Forgets the composed tile sprites that level drawing keeps; called before
-// the image pool frees the tile pieces they were made from.
-void dropTileSprites();

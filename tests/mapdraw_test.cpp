@@ -19,6 +19,7 @@
 #include "enemies/Valkyrie.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
+#include "level/TileSpriteCache.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "world/GameState.h"
 
@@ -448,7 +449,7 @@ protected:
     }
     void TearDown() override
     {
-        dropTileSprites();
+        tileSprites.dropAll();
         freePieces();
         for (int k = 0; k < 40; ++k)
             for (int t = 0; t < 3; ++t)

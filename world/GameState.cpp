@@ -12,6 +12,7 @@
 #include "enemies/BasicEnemy.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
+#include "level/TileSpriteCache.h"
 
 std::vector<Projectile*> projectiles;
 std::vector<Projectile*> enem_projectiles;
@@ -146,7 +147,7 @@ void GameState::unloadAll()
     deleteAll(hitBoxes);
     // The composed tile sprites are made from the pool's tile pieces, which
     // the release below frees.
-    dropTileSprites();
+    tileSprites.dropAll();
     imagePool.release();
 }
 
