@@ -303,6 +303,31 @@ TEST_F(ImagePoolTest, ReleaseFreesEverythingAndAllowsReloading)
     EXPECT_EQ(imagePool.getImage("player"), MISSING_BMP);
 }
 
+// The game's own pictures: every name of every group resolves, and every
+// theme's tile sheet gives pieces that are not all see-through.
+TEST_F(ImagePoolTest, GameDataProvidesEveryPicture)
+{
+    ASSERT_TRUE(std::filesystem::exists(repoPath("data"))) << "run from the repository root";
+    ScopedTempCwd cwd;
+    std::filesystem::create_directory_symlink(repoPath("data"), "data");
+    for (int group = 0; group < IMAGE_GROUP_COUNT; ++group)
+        imagePool.load(group);
+    for (const Expected& e : EXPECTED)
+        EXPECT_NE(imagePool.getImage(e.name), MISSING_BMP) << e.name << " from " << e.file;
+    for (int theme = 0; theme < TILE_THEME_COUNT; ++theme) {
+        int opaque = 0;
+        for (int k = 0; k < TILE_PIECE_COUNT; ++k) {
+            BITMAP* piece = imagePool.tilePieces[k][theme];
+            ASSERT_NE(piece, nullptr);
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 4; ++x)
+                    opaque += getpixel(piece, x, y) != bitmap_mask_color(piece);
+            }
+        }
+        EXPECT_GT(opaque, 0) << "theme " << theme;
+    }
+}
+
 class ImagePoolTileTest : public ImagePoolTest {
 protected:
     BITMAP* sheets[3] = {}; // by theme
