@@ -2,6 +2,8 @@
 // gravities, and the level-won sequence.
 #include <gtest/gtest.h>
 
+#include <jpgalleg.h>
+
 #include <cmath>
 
 #include "tests/actors_support.h"
@@ -262,6 +264,25 @@ TEST_F(PlayerTest, TouchingTheEndingWinsTheLevel)
     EXPECT_EQ(g_counter.load(), 0);
     EXPECT_EQ(g_victoryWaits, 1);
     EXPECT_NE(getpixel(screen, 2, 2), makecol(255, 0, 255)) << "nothing was shown";
+}
+
+TEST_F(PlayerTest, TheVictoryPictureFillsTheScreen)
+{
+    BITMAP* picture = load_jpg(repoPath(VICTORY_PICTURE).c_str(), nullptr);
+    if (!picture)
+        GTEST_SKIP() << "no victory picture in this checkout";
+    g_victoryWait = countVictoryWait;
+    for (int r = 2; r < 10; ++r)
+        cell(map, 17, r) = 'e';
+    clear_to_color(screen, makecol(255, 0, 255));
+    hold(KEY_RIGHT);
+    for (int t = 0; t < 20 && hero.health > 0; ++t)
+        tick();
+    EXPECT_FLOAT_EQ(hero.health, -666);
+    for (int x : {3, 500, 1020})
+        for (int y : {3, 400, 765})
+            EXPECT_EQ(getpixel(screen, x, y), getpixel(picture, x, y)) << x << ", " << y;
+    destroy_bitmap(picture);
 }
 
 TEST_F(PlayerTest, WinningWithSpaceStillHeldEndsThePictureAtOnce)
