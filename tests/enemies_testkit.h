@@ -109,14 +109,16 @@ inline Map floorMap(int topRow = 0)
 }
 inline float floorTop(int topRow = 0) { return (float)(MAX_LEVEL_HEIGHT - CELL_SIZE * (topRow + 1)); }
 
-// Adds a ceiling of tiles in rows `row` .. `row` + 1 across every column.
+// Adds a ceiling of tiles, rows `row` .. `row` + 5, across every column: thick
+// enough that nothing in these tests passes through it within one tick.
 inline void addCeiling(Map& map, int row)
 {
+    const int thickness = 6;
     for (auto& column : map.layout) {
-        if ((int)column.size() < row + 2)
-            column.resize(row + 2, CELL_EMPTY);
-        column[row] = CELL_TILE;
-        column[row + 1] = CELL_TILE;
+        if ((int)column.size() < row + thickness)
+            column.resize(row + thickness, CELL_EMPTY);
+        for (int r = row; r < row + thickness; ++r)
+            column[r] = CELL_TILE;
     }
 }
 // Bottom face of a ceiling added at `row`.
