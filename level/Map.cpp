@@ -23,7 +23,10 @@ int PLAYER_XSTART = 512;
 int PLAYER_YSTART = 752;
 int g_l = 0, g_r = 0, g_t = 0, g_b = 0;
 
-Map::Map() : layout(MAX_LEVEL_WIDTH / CELL_SIZE, std::vector<char>(1, CELL_TILE)) {}
+// One tile per column across the level's width. A width below one column
+// (the editor takes any number typed) gives no columns rather than a
+// negative count.
+Map::Map() : layout(MAX_LEVEL_WIDTH > 0 ? MAX_LEVEL_WIDTH / CELL_SIZE : 0, std::vector<char>(1, CELL_TILE)) {}
 
 bool is_a_tile(char c)
 {
