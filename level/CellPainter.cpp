@@ -5,15 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+const std::uint16_t ALL_OPAQUE_LINES[SQUARE_SIZE] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+
 namespace {
 
 typedef std::uint16_t Pixel16;
 const std::uint16_t ALL_OPAQUE = 0xFFFF;
-
-// The opaque bits of a plain copy: every pixel of every line.
-const std::uint16_t ALL_OPAQUE_LINES[SQUARE_SIZE] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-                                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-                                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 
 bool isPlain16(BITMAP* bmp) { return bmp && is_memory_bitmap(bmp) && bitmap_color_depth(bmp) == 16; }
 
@@ -80,11 +79,19 @@ void drawMaskedLine(Pixel16* to, const Pixel16* from, std::uint16_t opaque)
 
 bool sizedAsSquare(BITMAP* bmp) { return bmp->w == SQUARE_SIZE && bmp->h == SQUARE_SIZE; }
 
+// The cell columns first .. end - 1 whose 16 pixels lie within [low, high).
+void cellsWithin(int low, int high, int& first, int& end)
+{
+    first = low > 0 ? (low + SQUARE_SIZE - 1) / SQUARE_SIZE : 0;
+    end = high > 0 ? high / SQUARE_SIZE : 0;
+}
+
 } // namespace
 
 void MaskedSquare::measure()
 {
     stride = sizedAsSquare(bitmap) ? lineStride(bitmap) : 0;
+    pixels = stride ? pixelAt(bitmap, 0, 0) : nullptr;
     const int mask = bitmap_mask_color(bitmap);
     allOpaque = true;
     for (int j = 0; j < SQUARE_SIZE; ++j) {
@@ -108,11 +115,11 @@ void blitSquare(BITMAP* source, int sx, int sy, BITMAP* dest, int dx, int dy)
 
 void drawMaskedSquare(const MaskedSquare& square, BITMAP* dest, int x, int y)
 {
-    if (!square.stride || !isPlain16(dest) || !squareInsideClip(dest, x, y)) {
+    if (!square.pixels || !isPlain16(dest) || !squareInsideClip(dest, x, y)) {
         draw_sprite(dest, square.bitmap, x, y);
         return;
     }
-    const Pixel16* from = pixelAt(square.bitmap, 0, 0);
+    const Pixel16* from = square.pixels;
     for (int j = 0; j < SQUARE_SIZE; ++j)
         if (square.opaque[j])
             drawMaskedLine(pixelAt(dest, x, y + j), from + square.stride * j, square.opaque[j]);
@@ -128,32 +135,24 @@ void CellPainter::begin(BITMAP* dest_, int levelHeight_, int firstColumn_, int e
     firstRow = firstRow_;
     endRow = endRow_ > firstRow_ ? endRow_ : firstRow_;
     deferred = deferred_ && isPlain16(dest);
-    lastPicture = nullptr;
-    lastStride = 0;
+    lastPicture = PictureLines();
+    keepFirstColumn = keepEndColumn = keepFirstRow = keepEndRow = 0;
+    if (deferred) {
+        int clipFirst, clipEnd;
+        cellsWithin(dest->cl, dest->cr, clipFirst, clipEnd);
+        keepFirstColumn = std::max(firstColumn, clipFirst);
+        keepEndColumn = std::min(endColumn, clipEnd);
+        // Rows count upward from the level's bottom: row r lies in
+        // [levelHeight - 16 (r + 1), levelHeight - 16 r).
+        for (keepFirstRow = firstRow; keepFirstRow < endRow && cellY(keepFirstRow) + SQUARE_SIZE > dest->cb;)
+            ++keepFirstRow;
+        for (keepEndRow = keepFirstRow; keepEndRow < endRow && cellY(keepEndRow) >= dest->ct;)
+            ++keepEndRow;
+    }
     // finish leaves every entry empty, so only a change of size needs a fill.
     const size_t cells = deferred ? static_cast<size_t>(endColumn - firstColumn) * (endRow - firstRow) : 0;
     if (kept.size() != cells)
         kept.assign(cells, Kept());
-}
-
-CellPainter::Kept& CellPainter::keptAt(int col, int row)
-{
-    return kept[static_cast<size_t>(row - firstRow) * (endColumn - firstColumn) + (col - firstColumn)];
-}
-
-bool CellPainter::keepable(int col, int row) const
-{
-    return deferred && col >= firstColumn && col < endColumn && row >= firstRow && row < endRow &&
-           squareInsideClip(dest, cellX(col), cellY(row));
-}
-
-long CellPainter::strideOf(BITMAP* picture)
-{
-    if (picture != lastPicture) {
-        lastPicture = picture;
-        lastStride = lineStride(picture);
-    }
-    return lastStride;
 }
 
 void CellPainter::paintNow(int col, int row, Kept& square)
@@ -166,17 +165,26 @@ void CellPainter::paintNow(int col, int row, Kept& square)
     square.pixels = nullptr;
 }
 
-void CellPainter::copy(int col, int row, BITMAP* picture, int sx, int sy)
+void CellPainter::copyOtherwise(int col, int row, BITMAP* picture, int sx, int sy)
 {
     if (!picture)
         return;
+    if (picture != lastPicture.bitmap) {
+        lastPicture = PictureLines();
+        lastPicture.bitmap = picture;
+        lastPicture.stride = lineStride(picture);
+        if (lastPicture.stride) {
+            lastPicture.pixels = pixelAt(picture, 0, 0);
+            lastPicture.w = picture->w;
+            lastPicture.h = picture->h;
+        }
+    }
     if (keepable(col, row)) {
         Kept& square = keptAt(col, row);
-        const long stride = strideOf(picture);
-        if (stride && squareInside(picture, sx, sy)) {
+        if (lastPicture.pixels && squareInside(picture, sx, sy)) {
             // A whole square covers whatever was kept for the cell before.
-            square.pixels = pixelAt(picture, sx, sy);
-            square.stride = stride;
+            square.pixels = lastPicture.pixels + lastPicture.stride * sy + sx;
+            square.stride = lastPicture.stride;
             square.opaque = ALL_OPAQUE_LINES;
             return;
         }
@@ -185,30 +193,22 @@ void CellPainter::copy(int col, int row, BITMAP* picture, int sx, int sy)
     blitSquare(picture, sx, sy, dest, cellX(col), cellY(row));
 }
 
-void CellPainter::drawMasked(int col, int row, const MaskedSquare& sprite)
+void CellPainter::drawMaskedOtherwise(int col, int row, const MaskedSquare& sprite)
 {
     if (!sprite.bitmap)
         return;
-    if (keepable(col, row)) {
-        Kept& square = keptAt(col, row);
-        if (!square.pixels && sprite.stride) {
-            square.pixels = pixelAt(sprite.bitmap, 0, 0);
-            square.stride = sprite.stride;
-            // A sprite without a transparent pixel draws as a copy does.
-            square.opaque = sprite.allOpaque ? ALL_OPAQUE_LINES : sprite.opaque;
-            return;
-        }
-        paintNow(col, row, square);
-    }
+    if (keepable(col, row))
+        paintNow(col, row, keptAt(col, row));
     drawMaskedSquare(sprite, dest, cellX(col), cellY(row));
 }
 
-void CellPainter::sortRow(const Kept* rowStart, int columns)
+// Sorts a row of kept squares into copies and sprites, emptying the row.
+void CellPainter::sortRow(Kept* rowStart, int columns)
 {
     copies.clear();
     sprites.clear();
     for (int i = 0; i < columns; ++i) {
-        const Kept& square = rowStart[i];
+        Kept& square = rowStart[i];
         if (!square.pixels)
             continue;
         const Square entry = {static_cast<long>(SQUARE_SIZE) * i, square.pixels, square.stride, square.opaque};
@@ -216,6 +216,7 @@ void CellPainter::sortRow(const Kept* rowStart, int columns)
             copies.push_back(entry);
         else
             sprites.push_back(entry);
+        square.pixels = nullptr;
     }
 }
 
@@ -230,9 +231,9 @@ void CellPainter::finish()
         return;
     const int columns = endColumn - firstColumn;
     for (int row = endRow - 1; row >= firstRow; --row) {
-        const int top = cellY(row);
-        if (top < 0 || top + SQUARE_SIZE > dest->h)
+        if (row < keepFirstRow || row >= keepEndRow)
             continue; // no cell of this row could be kept
+        const int top = cellY(row);
         Kept* rowStart = &keptAt(firstColumn, row);
         sortRow(rowStart, columns);
         for (int j = 0; j < SQUARE_SIZE; ++j) {
@@ -242,7 +243,6 @@ void CellPainter::finish()
             for (const Square& sprite : sprites)
                 drawMaskedLine(line + sprite.offset, sprite.pixels + sprite.stride * j, sprite.opaque[j]);
         }
-        std::fill(rowStart, rowStart + columns, Kept());
     }
     deferred = false;
 }

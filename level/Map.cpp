@@ -67,27 +67,31 @@ enum {
 
 // Only a real tile joins up with its neighbour; beyond the stored layout the
 // level is taken to go on solid, so the level's border never shows an edge.
-bool joinsUp(const Map& map, int col, int row)
+// `column` is null for a column outside the layout.
+bool joinsUp(const std::vector<char>* column, int row)
 {
-    if (col < 0 || col >= static_cast<int>(map.layout.size()))
-        return true;
-    const std::vector<char>& column = map.layout[col];
-    if (row < 0 || row >= static_cast<int>(column.size()))
-        return true;
-    return column[row] == CELL_TILE;
+    return !column || row < 0 || row >= static_cast<int>(column->size()) || (*column)[row] == CELL_TILE;
+}
+
+const std::vector<char>* columnAt(const Map& map, int col)
+{
+    return col >= 0 && col < static_cast<int>(map.layout.size()) ? &map.layout[col] : nullptr;
 }
 
 int neighbourPattern(const Map& map, int col, int row)
 {
+    const std::vector<char>* left = columnAt(map, col - 1);
+    const std::vector<char>* middle = columnAt(map, col);
+    const std::vector<char>* right = columnAt(map, col + 1);
     int pattern = 0;
-    if (joinsUp(map, col - 1, row)) pattern |= NEAR_LEFT;
-    if (joinsUp(map, col + 1, row)) pattern |= NEAR_RIGHT;
-    if (joinsUp(map, col, row + 1)) pattern |= NEAR_UP;
-    if (joinsUp(map, col, row - 1)) pattern |= NEAR_DOWN;
-    if (joinsUp(map, col - 1, row + 1)) pattern |= NEAR_UP_LEFT;
-    if (joinsUp(map, col + 1, row + 1)) pattern |= NEAR_UP_RIGHT;
-    if (joinsUp(map, col - 1, row - 1)) pattern |= NEAR_DOWN_LEFT;
-    if (joinsUp(map, col + 1, row - 1)) pattern |= NEAR_DOWN_RIGHT;
+    if (joinsUp(left, row)) pattern |= NEAR_LEFT;
+    if (joinsUp(right, row)) pattern |= NEAR_RIGHT;
+    if (joinsUp(middle, row + 1)) pattern |= NEAR_UP;
+    if (joinsUp(middle, row - 1)) pattern |= NEAR_DOWN;
+    if (joinsUp(left, row + 1)) pattern |= NEAR_UP_LEFT;
+    if (joinsUp(right, row + 1)) pattern |= NEAR_UP_RIGHT;
+    if (joinsUp(left, row - 1)) pattern |= NEAR_DOWN_LEFT;
+    if (joinsUp(right, row - 1)) pattern |= NEAR_DOWN_RIGHT;
     return pattern;
 }
 
