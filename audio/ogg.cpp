@@ -1,24 +1,120 @@
 #include "audio/ogg.h"
 
+#include <allegro.h>
+
+#include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "audio/alogg.h"
 
 ogg music;
 
-// Placeholder until the music stream lands: silent.
+namespace {
+
+const int BLOCK_SIZE = 0x20000;       // bytes of the file read at a time
+const int PLAYBACK_BUFFER = 0x10000;  // bytes of decoded sound per playback buffer
+const size_t NAME_CAPACITY = sizeof(ogg::fileName);
+
+static_assert(BLOCK_SIZE == ALOGG_BLOCK_SIZE, "the stream takes blocks of the size we read");
+
+} // namespace
+
 ogg::ogg() : file(nullptr), stream(nullptr), volume(120), pan(128), speed(1000)
 {
     prevFile[0] = '\0';
     fileName[0] = '\0';
 }
+
 ogg::~ogg() { UnloadOGG(); }
-int ogg::LoadOGG(const char*) { return -1; }
-int ogg::UnloadOGG() { return 0; }
-int ogg::PlayOGG() { return 0; }
-int ogg::PollOGG() { return 0; }
-int ogg::StopOGG() { return 0; }
-int ogg::LoopOGG() { return 0; }
+
+int ogg::LoadOGG(const char* name)
+{
+    // The name may be one of our own buffers (LoopOGG passes fileName), so it
+    // is copied before either buffer changes.
+    char requested[NAME_CAPACITY];
+    bool nameFits = true;
+    if (name) {
+        nameFits = std::strlen(name) < NAME_CAPACITY;
+        if (nameFits)
+            std::strcpy(requested, name);
+        else
+            requested[0] = '\0'; // refused: nothing half-stored, the music goes silent
+        std::memcpy(prevFile, fileName, NAME_CAPACITY);
+        std::memcpy(fileName, requested, NAME_CAPACITY);
+    } else {
+        std::memcpy(fileName, prevFile, NAME_CAPACITY);
+    }
+    speed = 1000;
+    if (file || stream)
+        UnloadOGG();
+    if (!nameFits)
+        return -1;
+
+    file = pack_fopen(fileName, "r");
+    if (file) {
+        std::vector<char> block(BLOCK_SIZE);
+        const long bytesRead = pack_fread(block.data(), BLOCK_SIZE, file);
+        if (bytesRead > 0) {
+            // A short first read holds the whole file: the stream needs no more.
+            stream = bytesRead < BLOCK_SIZE
+                         ? alogg_create_oggstream(block.data(), static_cast<int>(bytesRead), true)
+                         : alogg_create_oggstream(block.data(), BLOCK_SIZE, false);
+        }
+        if (stream) {
+            PlayOGG();
+            return 0;
+        }
+    }
+    UnloadOGG();
+    return -1;
+}
+
+int ogg::UnloadOGG()
+{
+    if (file)
+        pack_fclose(file);
+    if (stream)
+        alogg_destroy_oggstream(stream);
+    file = nullptr;
+    stream = nullptr;
+    return 0;
+}
+
+int ogg::PlayOGG() { return static_cast<short>(alogg_play_oggstream(stream, PLAYBACK_BUFFER, volume, pan)); }
+
+int ogg::PollOGG()
+{
+    if (!stream)
+        return 0;
+    if (void* block = alogg_get_oggstream_buffer(stream)) {
+        const long bytesRead = file ? pack_fread(block, BLOCK_SIZE, file) : 0;
+        alogg_free_oggstream_buffer(stream, bytesRead < BLOCK_SIZE ? static_cast<int>(std::max(0L, bytesRead)) : -1);
+    }
+    return static_cast<short>(alogg_poll_oggstream(stream));
+}
+
+int ogg::StopOGG()
+{
+    if (stream)
+        alogg_stop_oggstream(stream);
+    return 0;
+}
+
+int ogg::LoopOGG()
+{
+    if (!stream)
+        return 0;
+    PollOGG();
+    if (!alogg_is_playing_oggstream(stream)) {
+        if (LoadOGG(fileName) == 0)
+            PlayOGG();
+    }
+    return 0;
+}
+
 int ogg::NewVol(int vol)
 {
     volume = vol;
-    return 0;
+    return alogg_adjust_oggstream(stream, volume, pan, speed);
 }

@@ -16,11 +16,18 @@ public:
 
     ogg();
     ~ogg();
+    // Opens `name` (null: the file played before) and plays it. 0 on success,
+    // -1 when the file is missing, empty or not Ogg Vorbis, or when the name
+    // has 52 characters or more: the music is then silent until the next
+    // successful load.
     int LoadOGG(const char* name);
     int UnloadOGG();
     int PlayOGG();
+    // Feeds the stream: hands it the next block of the file when it asks,
+    // then lets it decode.
     int PollOGG();
     int StopOGG();
+    // PollOGG, and when the song has ended, starts it again from the top.
     int LoopOGG();
     int NewVol(int vol);
 };

@@ -1,21 +1,236 @@
 #include "audio/sound.h"
 
+#include <allegro.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "audio/ogg.h"
+
 sound_typ sound;
 
-// Placeholder until the sound manager lands: silent.
+namespace {
+
+const char* const SETTINGS_FILE = "settings.ini";
+const char* const AUDIO_SECTION = "audio";
+
+// A digital driver to try at start-up, and the voices to reserve before it
+// (0: keep the reservation of the attempt before).
+struct DriverAttempt {
+    const char* name;
+    int id;
+    int voices;
+};
+
+// Linux has no DirectX or WaveOut: its own digital drivers take their places,
+// the most capable first with the most voices, as on Windows. ALSA is what a
+// desktop Linux has today; OSS serves older systems and emulation layers.
+// Autodetection comes last and may end on Allegro's silent driver.
+const DriverAttempt DRIVER_CHAIN[] = {
+    {"DIGI_ALSA", DIGI_ALSA, 64},
+    {"DIGI_OSS", DIGI_OSS, 32},
+    {"DIGI_AUTODETECT", DIGI_AUTODETECT, -1},
+};
+
+// Allegro ignores this argument; the game has always passed it.
+const char* const UNUSED_SOUND_CONFIG = "data/sfx/shipcannon1.wav";
+
+const char* const EFFECT_FILES[SFX_COUNT] = {
+    "data/sfx/bump.wav",           "data/sfx/FishSFX.wav",      "data/sfx/grav_reverse.wav",
+    "data/sfx/heal.wav",           "data/sfx/hurt.wav",         "data/sfx/medpack_pickup.wav",
+    "data/sfx/melee_hit1.wav",     "data/sfx/melee_hit2.wav",   "data/sfx/melee_hit3.wav",
+    "data/sfx/menu_select.wav",    "data/sfx/oboe.wav",         "data/sfx/out_of_groove.wav",
+    "data/sfx/random_blip.wav",
+};
+
+const int FIRST_SONG = -1;
+const int LAST_SONG = 4;
+// Songs 0 to 4; song -1 has no file: it goes back to the previous track.
+const char* const SONG_FILES[] = {
+    "data/music/r.ogg",     // rock levels
+    "data/music/t.ogg",     // trance levels
+    "data/music/c.ogg",     // classical levels
+    "data/music/title.ogg", // title and level-select screens
+    "data/music/lf.ogg",    // victory screen
+};
+const char* const TITLE_SONG = "data/music/title.ogg";
+
+// Effects play between 900 and 1099 thousandths of their natural pitch, so a
+// sound repeated many times never sounds mechanical.
+int randomPitch() { return 900 + rand() % 200; }
+
+bool validEffect(int index) { return index >= 0 && index < SFX_COUNT; }
+
+// Allegro's silent driver opens even without a sound device; it counts as no
+// driver at all.
+bool realDriverOpened() { return digi_driver && digi_driver->id != DIGI_NONE && digi_driver->name && digi_driver->name[0]; }
+
+} // namespace
+
 sound_typ::sound_typ()
     : samples(), volume(), pan(), maxVolumeSounds(160), maxVolumeMusic(127), maxVolumeMaster(230),
       loopMusic(0), voiceCount(0)
 {
 }
-void sound_typ::initializeSoundCard() {}
-void sound_typ::loadSfxAndMusic() {}
-void sound_typ::loadSong(int) {}
-void sound_typ::unloadSfxAndMusic() {}
-void sound_typ::playSound(int, int, float) {}
-void sound_typ::playQueuedSounds() {}
-void sound_typ::queueSound(int, int, float) {}
-void sound_typ::loopSound(int, int, float) {}
-int sound_typ::getPos(int) { return -1; }
-void sound_typ::clearQueuedSounds() {}
-void updateVolAndSpot(int, int, float) {}
+
+void sound_typ::initializeSoundCard()
+{
+    for (int i = 0; i < SFX_COUNT; ++i) {
+        samples[i] = nullptr;
+        volume[i] = 0;
+        pan[i] = 0;
+    }
+    // "settings.ini" stays the current configuration afterwards: Allegro
+    // writes "lastUsed" when the next configuration file is chosen, or at exit.
+    set_config_file(SETTINGS_FILE);
+    bool opened = false;
+    for (const DriverAttempt& attempt : DRIVER_CHAIN) {
+        set_config_string(AUDIO_SECTION, "lastUsed", attempt.name);
+        if (attempt.voices != 0)
+            reserve_voices(attempt.voices, -1);
+        if (install_sound(attempt.id, MIDI_NONE, UNUSED_SOUND_CONFIG) == 0) {
+            opened = realDriverOpened();
+            break;
+        }
+    }
+    if (!opened) {
+        set_config_string(AUDIO_SECTION, "lastUsed", "NONE");
+        maxVolumeMusic = 0;
+        maxVolumeSounds = 0;
+    }
+}
+
+void sound_typ::loadSfxAndMusic()
+{
+    for (int i = 0; i < SFX_COUNT; ++i) {
+        if (samples[i])
+            destroy_sample(samples[i]);
+        samples[i] = nullptr;
+    }
+    for (int i = 0; i < SFX_COUNT; ++i)
+        samples[i] = load_sample(EFFECT_FILES[i]);
+    // The title song is opened now, silent until the title screen starts it.
+    music.LoadOGG(TITLE_SONG);
+    music.StopOGG();
+    loopMusic = 1;
+}
+
+void sound_typ::loadSong(int song)
+{
+    if (song == FIRST_SONG)
+        music.LoadOGG(nullptr);
+    else if (song > FIRST_SONG && song <= LAST_SONG)
+        music.LoadOGG(SONG_FILES[song]);
+    music.NewVol((maxVolumeMusic * maxVolumeMaster) >> 8);
+}
+
+void sound_typ::unloadSfxAndMusic()
+{
+    set_config_file(SETTINGS_FILE);
+    set_config_int(AUDIO_SECTION, "maxvolumemaster", maxVolumeMaster);
+    set_config_int(AUDIO_SECTION, "maxvolumesounds", maxVolumeSounds);
+    set_config_int(AUDIO_SECTION, "maxvolumemusic", maxVolumeMusic);
+    // Written now rather than at exit, so the settings survive a program that
+    // is ended from outside.
+    set_config_file("");
+    for (int i = 0; i < SFX_COUNT; ++i) {
+        if (samples[i])
+            destroy_sample(samples[i]);
+        samples[i] = nullptr;
+    }
+    music.UnloadOGG();
+}
+
+void sound_typ::playSound(int index, int volume, float x)
+{
+    if (!validEffect(index))
+        return;
+    updateVolAndSpot(index, volume, x);
+    if (samples[index]) {
+        const int voice = play_sample(samples[index], this->volume[index], pan[index], randomPitch(), 0);
+        voiceCount = std::max(voiceCount, voice + 1);
+    }
+    // A queued play of the same effect would only repeat this one.
+    this->volume[index] = 0;
+}
+
+void sound_typ::playQueuedSounds()
+{
+    if (loopMusic)
+        music.LoopOGG();
+    else
+        music.PollOGG();
+    for (int i = 0; i < SFX_COUNT; ++i) {
+        if (volume[i] == 0)
+            continue;
+        if (samples[i]) {
+            const int voice = play_sample(samples[i], volume[i], pan[i], randomPitch(), 0);
+            voiceCount = std::max(voiceCount, voice + 1);
+        }
+        volume[i] = 0;
+    }
+}
+
+void sound_typ::queueSound(int index, int volume, float x)
+{
+    if (validEffect(index))
+        updateVolAndSpot(index, volume, x);
+}
+
+void sound_typ::loopSound(int index, int volume, float x)
+{
+    if (!validEffect(index))
+        return;
+    updateVolAndSpot(index, volume, x);
+    if (samples[index]) {
+        const int voice = play_sample(samples[index], this->volume[index], pan[index], 1000, 1);
+        voiceCount = std::max(voiceCount, voice + 1);
+    }
+    this->volume[index] = 0;
+}
+
+int sound_typ::getPos(int index)
+{
+    if (!validEffect(index) || !samples[index])
+        return -1;
+    for (int voice = 0; voice < voiceCount; ++voice) {
+        if (voice_check(voice) != samples[index])
+            continue;
+        if (voice_get_position(voice) < 0)
+            stop_sample(samples[index]);
+        return 0;
+    }
+    return -1;
+}
+
+void sound_typ::clearQueuedSounds()
+{
+    voiceCount = 0;
+    music.LoopOGG();
+    for (int i = 0; i < SFX_COUNT; ++i) {
+        if (samples[i])
+            stop_sample(samples[i]);
+        volume[i] = 0;
+    }
+}
+
+void updateVolAndSpot(int index, int volume, float x)
+{
+    if (!validEffect(index))
+        return;
+    // Allegro takes volume and pan as 0..255; anything outside is clamped
+    // rather than wrapped into a different sound.
+    sound.volume[index] = std::clamp(volume, 0, 255);
+    // Before a graphics mode exists there is no screen to place a sound on:
+    // it plays centred.
+    if (SCREEN_W <= 0) {
+        sound.pan[index] = 128;
+        return;
+    }
+    // Off-screen positions (and NaN) are held to the screen's edges.
+    if (!(x >= 0.0f))
+        x = 0.0f;
+    if (x > SCREEN_W)
+        x = static_cast<float>(SCREEN_W);
+    sound.pan[index] = std::min(255, static_cast<int>(x) * 256 / SCREEN_W);
+}

@@ -1,0 +1,288 @@
+// The music stream with real output: Allegro's ALSA driver plays into a file
+// (no sound card needed) and the tests check what came out.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "audio/alogg.h"
+#include "audio/ogg.h"
+#include "tests/fixtures/audio/AlsaFileSink.h"
+#include "tests/fixtures/audio/SoundFixture.h"
+#include "tests/support/AllegroTestEnvironment.h"
+
+namespace {
+
+std::string g_sinkDir;
+std::unique_ptr<AlsaFileSink> g_sink;
+
+class MusicStreamTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        g_sinkDir = makeTempDir();
+        selectAlsaConfig(repoPath("tests/fixtures/audio/alsa-file-sink.conf"), g_sinkDir + "/out.raw");
+        ASSERT_EQ(install_sound(DIGI_ALSA, MIDI_NONE, nullptr), 0) << allegro_error;
+        ASSERT_EQ(get_mixer_bits(), 16);
+        g_sink = std::make_unique<AlsaFileSink>(g_sinkDir + "/out.raw", get_mixer_frequency(),
+                                                get_mixer_channels());
+    }
+    static void TearDownTestSuite()
+    {
+        music.UnloadOGG();
+        remove_sound();
+        g_sink.reset();
+        std::system(("rm -rf '" + g_sinkDir + "'").c_str());
+    }
+    void SetUp() override
+    {
+        music.UnloadOGG();
+        music.prevFile[0] = '\0';
+        music.fileName[0] = '\0';
+        music.volume = 120;
+        music.speed = 1000;
+    }
+    void TearDown() override { music.UnloadOGG(); }
+
+    static bool pumpFrames(const std::function<void()>& feed, long frames)
+    {
+        return ::pumpFrames(*g_sink, feed, frames);
+    }
+    // Plays the loaded song with PollOGG until it has ended, plus a margin of
+    // output, and returns what came out from the load on.
+    static std::vector<int> playToEnd(long startFrame)
+    {
+        EXPECT_TRUE(pumpUntil([] { music.PollOGG(); }, [] { return !alogg_is_playing_oggstream(music.stream); }))
+            << "the song never ended";
+        EXPECT_TRUE(pumpFrames([] { music.PollOGG(); }, g_sink->framesOf(0.5)));
+        return g_sink->read(startFrame, g_sink->frames());
+    }
+};
+
+// The music that came out lasts about as long as the song. It may come out
+// longer, never shorter: when the test's thread is starved of CPU (other
+// programs building on the same two cores), Allegro plays its last buffer
+// again, up to 0.37 s each time; a song cut short or played at the wrong
+// rate stays a fault.
+void expectSongLength(double measured, double expected)
+{
+    EXPECT_GE(measured, expected * 0.95 - 0.05) << "seconds of music heard";
+    EXPECT_LE(measured, expected * 1.25 + 0.1) << "seconds of music heard";
+}
+
+std::string writeOgg(const std::string& name, const ToneSpec& spec)
+{
+    const std::vector<unsigned char> bytes = makeOgg(spec);
+    EXPECT_TRUE(writeFile(name, bytes)) << name;
+    return name;
+}
+
+long fileSize(const std::string& name)
+{
+    FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f)
+        return -1;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fclose(f);
+    return size;
+}
+
+TEST_F(MusicStreamTest, SmallFileIsReadWholeAndPlaysForItsLength)
+{
+    ScopedTempCwd cwd;
+    ToneSpec spec;
+    spec.seconds = 2.0;
+    spec.frequency = 440.0;
+    const std::string song = writeOgg("small.ogg", spec);
+    ASSERT_LT(fileSize(song), 0x20000);
+
+    const long start = g_sink->frames();
+    ASSERT_EQ(music.LoadOGG(song.c_str()), 0);
+    ASSERT_NE(music.stream, nullptr);
+    // The whole file went in as the last block: the stream never asks for more.
+    EXPECT_EQ(alogg_get_oggstream_buffer(music.stream), nullptr);
+    EXPECT_TRUE(pack_feof(music.file));
+
+    const std::vector<int> out = playToEnd(start);
+    const Loudness loudness = Loudness::of(out, g_sink->rate);
+    expectSongLength(loudness.loudSeconds(), 2.0);
+    expectSongLength(loudness.loudSpan(), 2.0);
+    EXPECT_NEAR(dominantFrequency(out, g_sink->rate), 440.0, 15.0);
+}
+
+TEST_F(MusicStreamTest, LargeFileIsFedInBlocksAndPlaysToTheEnd)
+{
+    ScopedTempCwd cwd;
+    ToneSpec spec;
+    spec.seconds = 9.0;
+    spec.frequency = 330.0;
+    spec.noise = 0.3; // noise is expensive to encode: the file grows past several blocks
+    spec.quality = 1.0f;
+    const std::string song = writeOgg("large.ogg", spec);
+    ASSERT_GT(fileSize(song), 3 * 0x20000);
+
+    const long start = g_sink->frames();
+    ASSERT_EQ(music.LoadOGG(song.c_str()), 0);
+    EXPECT_FALSE(pack_feof(music.file));
+    const std::vector<int> out = playToEnd(start);
+    EXPECT_TRUE(pack_feof(music.file)) << "the file was not read to its end";
+    const Loudness loudness = Loudness::of(out, g_sink->rate);
+    expectSongLength(loudness.loudSeconds(), 9.0);
+    expectSongLength(loudness.loudSpan(), 9.0);
+}
+
+TEST_F(MusicStreamTest, MonoAndStereoPlayAtTheirOwnRateAndPitch)
+{
+    const struct {
+        int channels;
+        int rate;
+        double seconds;
+        double frequency;
+        int speed;
+        double expectSeconds;
+        double expectFrequency;
+    } cases[] = {
+        {1, 22050, 1.5, 330.0, 1000, 1.5, 330.0},
+        {2, 22050, 1.5, 330.0, 1000, 1.5, 330.0},
+        {1, 48000, 1.5, 550.0, 1000, 1.5, 550.0},
+        {2, 32000, 1.5, 440.0, 1000, 1.5, 440.0},
+        // Speed 2000: twice as fast, an octave up.
+        {1, 22050, 2.0, 330.0, 2000, 1.0, 660.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channel(s), " << c.rate << " Hz, speed " << c.speed);
+        ScopedTempCwd cwd;
+        ToneSpec spec;
+        spec.channels = c.channels;
+        spec.rate = c.rate;
+        spec.seconds = c.seconds;
+        spec.frequency = c.frequency;
+        const std::string song = writeOgg("tone.ogg", spec);
+
+        const long start = g_sink->frames();
+        ASSERT_EQ(music.LoadOGG(song.c_str()), 0);
+        EXPECT_EQ(alogg_get_oggstream_channels(music.stream), c.channels);
+        EXPECT_EQ(alogg_get_oggstream_freq(music.stream), c.rate);
+        music.speed = c.speed;
+        music.NewVol(music.volume);
+        const std::vector<int> out = playToEnd(start);
+        const Loudness loudness = Loudness::of(out, g_sink->rate);
+        expectSongLength(loudness.loudSeconds(), c.expectSeconds);
+        // The pitch is taken after the first quarter second: the device may
+        // have mixed a moment at normal speed before the new speed was set.
+        const long settled = loudness.firstLoudFrame(g_sink->rate) + g_sink->framesOf(0.25);
+        ASSERT_LT(settled, static_cast<long>(out.size()));
+        EXPECT_NEAR(dominantFrequency(std::vector<int>(out.begin() + settled, out.end()), g_sink->rate),
+                    c.expectFrequency, c.expectFrequency * 0.02);
+        music.UnloadOGG();
+    }
+}
+
+TEST_F(MusicStreamTest, LoopingSongKeepsPlayingPastItsEndAndRecordsItselfAsPrevious)
+{
+    ScopedTempCwd cwd;
+    ToneSpec spec;
+    spec.seconds = 1.0;
+    const std::string song = writeOgg("loop.ogg", spec);
+
+    const long start = g_sink->frames();
+    ASSERT_EQ(music.LoadOGG(song.c_str()), 0);
+    EXPECT_STREQ(music.prevFile, "");
+    ASSERT_TRUE(pumpFrames([] { music.LoopOGG(); }, g_sink->framesOf(4.0)));
+    EXPECT_STREQ(music.fileName, "loop.ogg");
+    EXPECT_STREQ(music.prevFile, "loop.ogg");
+
+    const std::vector<int> out = g_sink->read(start, g_sink->frames());
+    const Loudness whole = Loudness::of(out, g_sink->rate);
+    EXPECT_GT(whole.loudSeconds(), 2.5) << "four seconds of a one-second song hold at least three plays";
+    const long lastSecond = static_cast<long>(out.size()) - g_sink->rate;
+    const Loudness end = Loudness::of(std::vector<int>(out.begin() + lastSecond, out.end()), g_sink->rate);
+    EXPECT_GT(end.loudSeconds(), 0.3);
+}
+
+TEST_F(MusicStreamTest, StopSilencesTheMusic)
+{
+    ScopedTempCwd cwd;
+    ToneSpec spec;
+    spec.seconds = 6.0;
+    const std::string song = writeOgg("stop.ogg", spec);
+
+    const long start = g_sink->frames();
+    ASSERT_EQ(music.LoadOGG(song.c_str()), 0);
+    ASSERT_TRUE(pumpFrames([] { music.PollOGG(); }, g_sink->framesOf(1.5)));
+    const long stopped = g_sink->frames();
+    EXPECT_EQ(music.StopOGG(), 0);
+    EXPECT_FALSE(alogg_is_playing_oggstream(music.stream));
+    ASSERT_TRUE(pumpFrames([] { music.PollOGG(); }, g_sink->framesOf(2.0)));
+
+    const Loudness before = Loudness::of(g_sink->read(start, stopped), g_sink->rate);
+    EXPECT_GT(before.loudSeconds(), 1.0);
+    // What was already in the device's buffer at the stop may still come out.
+    const long settled = stopped + g_sink->framesOf(0.3);
+    const Loudness after = Loudness::of(g_sink->read(settled, g_sink->frames()), g_sink->rate);
+    EXPECT_GT(after.rms.size(), 100u);
+    EXPECT_EQ(after.loudSeconds(), 0.0);
+}
+
+TEST_F(MusicStreamTest, UnplayableFilesAreRefusedAndStaySilent)
+{
+    ScopedTempCwd cwd;
+    ASSERT_TRUE(writeFile("empty.ogg", {}));
+    ASSERT_TRUE(writeFile("garbage.ogg", std::vector<unsigned char>(5000, 0x5a)));
+    const std::string longName(52, 'n');
+    ToneSpec spec;
+    writeOgg(longName, spec); // exists, but its name is too long to keep
+
+    const long start = g_sink->frames();
+    const char* const names[] = {"missing.ogg", "empty.ogg", "garbage.ogg", longName.c_str()};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(music.LoadOGG(name), -1);
+        EXPECT_EQ(music.stream, nullptr);
+        EXPECT_EQ(music.file, nullptr);
+        EXPECT_EQ(music.PollOGG(), 0);
+        EXPECT_EQ(music.LoopOGG(), 0);
+        EXPECT_EQ(music.StopOGG(), 0);
+        music.NewVol(77);
+        EXPECT_EQ(music.volume, 77);
+    }
+    EXPECT_EQ(std::strlen(music.fileName), 0u) << "nothing of the long name is kept";
+    ASSERT_TRUE(pumpFrames([] { music.LoopOGG(); }, g_sink->framesOf(1.0)));
+    EXPECT_EQ(Loudness::of(g_sink->read(start, g_sink->frames()), g_sink->rate).loudSeconds(), 0.0);
+}
+
+TEST_F(MusicStreamTest, FileNamesAndGoingBack)
+{
+    ScopedTempCwd cwd;
+    ToneSpec spec;
+    spec.seconds = 3.0;
+    writeOgg("first.ogg", spec);
+    writeOgg("second.ogg", spec);
+    // 51 characters: the longest name there is room for.
+    const std::string longest = "music_" + std::string(41, 'x') + ".ogg";
+    ASSERT_EQ(longest.size(), 51u);
+    writeOgg(longest, spec);
+
+    ASSERT_EQ(music.LoadOGG("first.ogg"), 0);
+    ASSERT_EQ(music.LoadOGG("second.ogg"), 0);
+    EXPECT_STREQ(music.prevFile, "first.ogg");
+    music.speed = 1500;
+    ASSERT_EQ(music.LoadOGG(nullptr), 0);
+    EXPECT_STREQ(music.fileName, "first.ogg");
+    EXPECT_STREQ(music.prevFile, "first.ogg") << "going back keeps the previous name";
+    EXPECT_EQ(music.speed, 1000);
+    EXPECT_TRUE(alogg_is_playing_oggstream(music.stream));
+
+    const long start = g_sink->frames();
+    ASSERT_EQ(music.LoadOGG(longest.c_str()), 0);
+    EXPECT_EQ(longest, music.fileName);
+    EXPECT_TRUE(alogg_is_playing_oggstream(music.stream));
+    ASSERT_TRUE(pumpFrames([] { music.PollOGG(); }, g_sink->framesOf(1.0)));
+    EXPECT_GT(Loudness::of(g_sink->read(start, g_sink->frames()), g_sink->rate).loudSeconds(), 0.5);
+}
+
+} // namespace

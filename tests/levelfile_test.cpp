@@ -1,0 +1,449 @@
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/main-Allegro.h"
+#include "gfx/ImagePool.h"
+#include "level/Map.h"
+#include "level/MapMaker.h"
+#include "tests/support/AllegroTestEnvironment.h"
+
+namespace {
+
+const std::string LOAD_TRACE = "pushed back, about to get column to look for\n";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> columnsOf(const Map& map)
+{
+    std::vector<std::string> columns;
+    for (const auto& column : map.layout)
+        columns.emplace_back(column.begin(), column.end());
+    return columns;
+}
+
+void setColumns(Map& map, const std::vector<std::string>& columns)
+{
+    map.layout.clear();
+    for (const std::string& text : columns)
+        map.layout.emplace_back(text.begin(), text.end());
+}
+
+std::string repeated(const std::string& line, size_t times)
+{
+    std::string all;
+    for (size_t i = 0; i < times; ++i)
+        all += line;
+    return all;
+}
+
+// Value of a key in a written level file, read the way the game reads it;
+// "<none>" when the key is absent or empty.
+std::string keyInFile(const std::string& file, const char* section, const std::string& key)
+{
+    set_config_file(file.c_str());
+    std::string value = get_config_string(section, key.c_str(), "<none>");
+    set_config_file("");
+    return value;
+}
+
+class LevelFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Values no level file in these tests holds, so every read is seen.
+        MAX_LEVEL_WIDTH = 77;
+        MAX_LEVEL_HEIGHT = 55;
+        PLAYER_XSTART = 33;
+        PLAYER_YSTART = 22;
+    }
+    void TearDown() override { imagePool.release(); }
+
+    // Reads `file` into `map`, returning what went to standard output and error.
+    void load(MapMaker& maker, const std::string& file, Map& map, std::string& out, std::string& err)
+    {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        maker.loadMap(file, map);
+        out = testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+    }
+    std::string save(MapMaker& maker, Map& map, const std::string& file)
+    {
+        testing::internal::CaptureStdout();
+        maker.saveMap(map, file);
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+struct LoadCase {
+    const char* fixture; // under tests/fixtures/levels; null: no such file
+    std::vector<std::string> columns;
+    int width, height, xStart, yStart;
+    const char* refusal; // part of the one line on standard error; null: nothing written there
+};
+
+// The screen is 1024 x 768 in the tests, so the defaults of a missing file
+// are a 1024 x 768 level with the hero at 512, 752.
+const LoadCase LOAD_CASES[] = {
+    {nullptr, {"fts"}, 1024, 768, 512, 752, nullptr},
+    {"not_a_level.lvl", {"fts"}, 1024, 768, 512, 752, nullptr},
+    {"no_keys.lvl", {"_e"}, 1024, 768, 512, 752, nullptr},
+    {"no_height.lvl", {"__", "_m"}, 2048, 768, 100, 200, nullptr},
+    {"width3_gap.lvl", {"_..", "fts", "_m"}, 3072, 1536, 512, 752, nullptr},
+    {"empty_column.lvl", {"fts", "_", "fts"}, 3072, 1536, 512, 752, nullptr},
+    {"uppercase.lvl", {"_ZxAe", "MNo"}, 3072, 1536, 512, 752, nullptr},
+    {"width_zero.lvl", {}, 2000, 1000, 30, 40, nullptr},
+    {"width_negative.lvl", {}, 2000, 1000, -30, -40, nullptr},
+    // Allegro reads a value that is not a number as 0.
+    {"non_numeric_width.lvl", {}, 2000, 1000, 0, 40, nullptr},
+    {"smallest_accepted.lvl", {"a", "b", "c"}, 1, 1, 0, 0, nullptr},
+    {"largest_accepted.lvl", {"_", "__", "___"}, 65536, 4096, -65536, 16384, nullptr},
+    // Outside the limits: read as the empty file.
+    {"non_numeric_size.lvl", {"fts"}, 1024, 768, 512, 752, "level size 0 x 1000 pixels"},
+    {"zero_size.lvl", {"fts"}, 1024, 768, 512, 752, "level size 0 x 1536 pixels"},
+    {"negative_size.lvl", {"fts"}, 1024, 768, 512, 752, "level size 3072 x -1536 pixels"},
+    {"too_wide.lvl", {"fts"}, 1024, 768, 512, 752, "level size 65537 x 1536 pixels"},
+    {"too_tall.lvl", {"fts"}, 1024, 768, 512, 752, "level size 3072 x 16385 pixels"},
+    {"too_large_area.lvl", {"fts"}, 1024, 768, 512, 752, "level size 65536 x 16384 pixels"},
+    {"wrapping_size.lvl", {"fts"}, 1024, 768, 512, 752, "level size 4294968320 x 1536 pixels"},
+    {"too_many_columns.lvl", {"fts"}, 1024, 768, 512, 752, "WIDTH 65537 is more than 65536 columns"},
+    {"overflowing_width.lvl", {"fts"}, 1024, 768, 512, 752, "WIDTH 9223372036854775807"},
+    {"far_start.lvl", {"fts"}, 1024, 768, 512, 752, "player start 2000000000, 752"},
+};
+
+TEST_F(LevelFileTest, ReadsEachFixtureAsTheGameDoes)
+{
+    for (const LoadCase& c : LOAD_CASES) {
+        SCOPED_TRACE(c.fixture ? c.fixture : "missing file");
+        ScopedTempCwd cwd;
+        std::string file = "Levels/none.lvl";
+        std::string before;
+        if (c.fixture) {
+            file = "level.lvl";
+            before = readFile(repoPath(std::string("tests/fixtures/levels/") + c.fixture));
+            ASSERT_FALSE(before.empty());
+            writeFile(file, before);
+        }
+        SetUp();
+        Map map; // 4 columns of tiles at the test's 77-pixel width
+        map.layout.assign(7, std::vector<char>(3, 'x'));
+        MapMaker maker;
+        std::string out, err;
+        load(maker, file, map, out, err);
+
+        EXPECT_EQ(columnsOf(map), c.columns);
+        EXPECT_EQ(MAX_LEVEL_WIDTH, c.width);
+        EXPECT_EQ(MAX_LEVEL_HEIGHT, c.height);
+        EXPECT_EQ(PLAYER_XSTART, c.xStart);
+        EXPECT_EQ(PLAYER_YSTART, c.yStart);
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->w, c.width);
+        EXPECT_EQ(db->h, c.height);
+        EXPECT_EQ(out, repeated(LOAD_TRACE, c.columns.size()));
+        if (c.refusal) {
+            EXPECT_NE(err.find(c.refusal), std::string::npos) << err;
+            EXPECT_EQ(err.rfind(file + ": ", 0), 0u) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
+        if (c.fixture)
+            EXPECT_EQ(readFile(file), before) << "reading must not change the file";
+        else
+            EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+TEST_F(LevelFileTest, DirectoryNamedAsLevelReadsAsEmptyFile)
+{
+    ScopedTempCwd cwd;
+    std::filesystem::create_directories("Levels/folder.lvl");
+    Map map;
+    MapMaker maker;
+    std::string out, err;
+    load(maker, "Levels/folder.lvl", map, out, err);
+    EXPECT_EQ(columnsOf(map), std::vector<std::string>{"fts"});
+    EXPECT_EQ(MAX_LEVEL_WIDTH, 1024);
+    EXPECT_EQ(MAX_LEVEL_HEIGHT, 768);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->w, 1024);
+}
+
+TEST_F(LevelFileTest, LoadReplacesTheBackBufferAtTheNewSize)
+{
+    ScopedTempCwd cwd;
+    writeFile("a.lvl", "[LevelLayout]\nWIDTH = 1\nMAX_LEVEL_WIDTH = 320\nMAX_LEVEL_HEIGHT = 200\n");
+    writeFile("b.lvl", "[LevelLayout]\nWIDTH = 1\nMAX_LEVEL_WIDTH = 4000\nMAX_LEVEL_HEIGHT = 1200\n");
+    Map map;
+    MapMaker maker;
+    std::string out, err;
+    load(maker, "a.lvl", map, out, err);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->w, 320);
+    EXPECT_EQ(db->h, 200);
+    EXPECT_EQ(bitmap_color_depth(db), 16);
+    load(maker, "b.lvl", map, out, err);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->w, 4000);
+    EXPECT_EQ(db->h, 1200);
+    // Usable: drawing into the far corner lands there.
+    putpixel(db, 3999, 1199, makecol(1, 2, 3));
+    EXPECT_EQ(getpixel(db, 3999, 1199), makecol(1, 2, 3));
+}
+
+// A size within the limits that memory cannot hold: the level is played as
+// the empty level, with a screen-sized back buffer. Run in a child process
+// whose address space is capped, so the 512 MiB buffer cannot be had.
+TEST_F(LevelFileTest, LevelTooLargeForMemoryReadsAsEmptyLevel)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the cap allows";
+#else
+    ScopedTempCwd cwd;
+    writeFile("huge.lvl", "[LevelLayout]\nWIDTH = 2\nMAX_LEVEL_WIDTH = 16384\nMAX_LEVEL_HEIGHT = 16384\n"
+                          "PLAYER_XSTART = 10\nPLAYER_YSTART = 20\nc0 = __\nc1 = __\n");
+    Map map;
+    MapMaker maker;
+    auto loadUnderCap = [&] {
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (!statm || std::fscanf(statm, "%ld", &pages) != 1)
+            std::_Exit(2);
+        std::fclose(statm);
+        const rlim_t cap = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (128u << 20);
+        rlimit limit{cap, cap};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            std::_Exit(3);
+        maker.loadMap("huge.lvl", map);
+        const bool emptyLevel = map.layout.size() == 1 && std::string(map.layout[0].begin(), map.layout[0].end()) == "fts";
+        const bool screenSized = db && db->w == 1024 && db->h == 768 && MAX_LEVEL_WIDTH == 1024 &&
+                                 MAX_LEVEL_HEIGHT == 768 && PLAYER_XSTART == 512 && PLAYER_YSTART == 752;
+        std::fprintf(stderr, "emptyLevel=%d screenSized=%d\n", emptyLevel, screenSized);
+        std::_Exit(emptyLevel && screenSized ? 0 : 1);
+    };
+    EXPECT_EXIT(loadUnderCap(), ::testing::ExitedWithCode(0),
+                "huge.lvl: not enough memory for a 16384 x 16384 level; read as an empty level\n"
+                "(.|\n)*emptyLevel=1 screenSized=1");
+#endif
+}
+
+// 192 columns of every kind of cell, a column of 3000 cells and an empty one.
+std::vector<std::string> sampleColumns(int count)
+{
+    const std::string kinds = "_o>%em.zZxXaAsSrRtTnNfq";
+    std::vector<std::string> columns;
+    for (int i = 0; i < count; ++i) {
+        std::string column;
+        for (int row = 0; row < 1 + i % 17; ++row)
+            column += kinds[(i + row * 5) % kinds.size()];
+        columns.push_back(column);
+    }
+    columns[7] = "";
+    columns[8] = std::string(3000, '_');
+    return columns;
+}
+
+std::string lowercased(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+TEST_F(LevelFileTest, Level192ColumnsRoundTripsWithLowercaseLetters)
+{
+    ScopedTempCwd cwd;
+    Map map;
+    MapMaker maker;
+    const std::vector<std::string> columns = sampleColumns(192);
+    setColumns(map, columns);
+    MAX_LEVEL_WIDTH = 3072;
+    MAX_LEVEL_HEIGHT = 1536;
+    PLAYER_XSTART = 64;
+    PLAYER_YSTART = 1504;
+    EXPECT_EQ(save(maker, map, "round.lvl"), "round.lvl\n");
+
+    EXPECT_EQ(keyInFile("round.lvl", "LevelLayout", "WIDTH"), "192");
+    EXPECT_EQ(keyInFile("round.lvl", "LevelLayout", "c0"), lowercased(columns[0]));
+    EXPECT_EQ(keyInFile("round.lvl", "LevelLayout", "ca"), lowercased(columns[10]));
+    EXPECT_EQ(keyInFile("round.lvl", "LevelLayout", "c10"), lowercased(columns[16]));
+    EXPECT_EQ(keyInFile("round.lvl", "LevelLayout", "cbf"), lowercased(columns[191]));
+    EXPECT_EQ(keyInFile("round.lvl", "LevelLayout", "cc0"), "<none>");
+    EXPECT_EQ(keyInFile("round.lvl", "LevelLayout", "c00"), "<none>");
+    // Allegro matches keys without regard to case, so the spelling is checked in the text.
+    const std::string text = readFile("round.lvl");
+    EXPECT_NE(text.find("\ncbf = " + lowercased(columns[191]) + "\n"), std::string::npos);
+    EXPECT_NE(text.find("\nca = "), std::string::npos);
+    EXPECT_EQ(text.find("\nc0a = "), std::string::npos);
+    EXPECT_EQ(text.find("\ncA = "), std::string::npos);
+
+    SetUp();
+    map.layout.clear();
+    std::string out, err;
+    load(maker, "round.lvl", map, out, err);
+    std::vector<std::string> expected;
+    for (const std::string& column : columns)
+        expected.push_back(column.empty() ? "fts" : lowercased(column));
+    EXPECT_EQ(columnsOf(map), expected);
+    EXPECT_EQ(MAX_LEVEL_WIDTH, 3072);
+    EXPECT_EQ(MAX_LEVEL_HEIGHT, 1536);
+    EXPECT_EQ(PLAYER_XSTART, 64);
+    EXPECT_EQ(PLAYER_YSTART, 1504);
+    EXPECT_EQ(out, repeated(LOAD_TRACE, 192));
+    EXPECT_EQ(err, "");
+}
+
+TEST_F(LevelFileTest, NewFileHoldsTheFiveNumbersThenTheColumnsInOrder)
+{
+    ScopedTempCwd cwd;
+    Map map;
+    MapMaker maker;
+    setColumns(map, {"_", "._", "e", "m", "z", "_", "_", "_", "_", "_", "_", "_", "_", "_", "_", "_", "T"});
+    MAX_LEVEL_WIDTH = 2048;
+    MAX_LEVEL_HEIGHT = 1024;
+    PLAYER_XSTART = 16;
+    PLAYER_YSTART = 1008;
+    save(maker, map, "new.lvl");
+    std::vector<std::string> lines;
+    std::istringstream text(readFile("new.lvl"));
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    std::vector<std::string> expected = {"[LevelLayout]",          "WIDTH = 17",         "MAX_LEVEL_WIDTH = 2048",
+                                         "MAX_LEVEL_HEIGHT = 1024", "PLAYER_XSTART = 16", "PLAYER_YSTART = 1008"};
+    for (int i = 0; i < 17; ++i)
+        expected.push_back(columnKey(i) + " = " + lowercased(std::string(map.layout[i].begin(), map.layout[i].end())));
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(LevelFileTest, SavingFewerColumnsKeepsTheOldKeysBeyondWidth)
+{
+    ScopedTempCwd cwd;
+    Map map;
+    MapMaker maker;
+    const std::vector<std::string> old = sampleColumns(192);
+    setColumns(map, old);
+    save(maker, map, "level.lvl");
+
+    std::vector<std::string> fewer(100, "_.");
+    setColumns(map, fewer);
+    save(maker, map, "level.lvl");
+    EXPECT_EQ(keyInFile("level.lvl", "LevelLayout", "WIDTH"), "100");
+    EXPECT_EQ(keyInFile("level.lvl", "LevelLayout", "c63"), "_.");
+    for (int i = 100; i < 192; ++i) {
+        if (!old[i].empty()) {
+            EXPECT_EQ(keyInFile("level.lvl", "LevelLayout", columnKey(i)), lowercased(old[i])) << i;
+        }
+    }
+
+    std::string out, err;
+    load(maker, "level.lvl", map, out, err);
+    EXPECT_EQ(columnsOf(map), fewer);
+    EXPECT_EQ(out, repeated(LOAD_TRACE, 100));
+}
+
+TEST_F(LevelFileTest, SaveKeepsOtherSectionsAndStoresNoSpawnText)
+{
+    ScopedTempCwd cwd;
+    writeFile("level.lvl", "[Notes]\nauthor = someone\n[MonsterLayout]\nSpawn_Points = z10x20\n");
+    Map map;
+    MapMaker maker;
+    setColumns(map, {"_"});
+    save(maker, map, "level.lvl");
+    EXPECT_EQ(keyInFile("level.lvl", "Notes", "author"), "someone");
+    EXPECT_EQ(keyInFile("level.lvl", "MonsterLayout", "Spawn_Points"), "<none>");
+    EXPECT_EQ(keyInFile("level.lvl", "LevelLayout", "c0"), "_");
+}
+
+TEST_F(LevelFileTest, UnwritableFileIsSkippedSilently)
+{
+    ScopedTempCwd cwd;
+    Map map;
+    MapMaker maker;
+    setColumns(map, {"_", "__"});
+    EXPECT_EQ(save(maker, map, "no/such/dir/level.lvl"), "no/such/dir/level.lvl\n");
+    EXPECT_FALSE(std::filesystem::exists("no/such/dir/level.lvl"));
+    EXPECT_EQ(save(maker, map, ""), "\n"); // Enter alone at the save prompt
+    EXPECT_EQ(columnsOf(map), (std::vector<std::string>{"_", "__"}));
+}
+
+TEST_F(LevelFileTest, MakerLoadsTheLevelPicturesOnce)
+{
+    ScopedTempCwd cwd;
+    std::filesystem::create_directories("data");
+    BITMAP* spikes = create_bitmap(16, 16);
+    clear_to_color(spikes, makecol(200, 0, 0));
+    ASSERT_EQ(save_bmp("data/spikes.bmp", spikes, nullptr), 0);
+    destroy_bitmap(spikes);
+
+    EXPECT_EQ(imagePool.groupLoaded[6], 0);
+    MapMaker maker;
+    EXPECT_EQ(imagePool.groupLoaded[6], 1);
+    ASSERT_NE(imagePool.getImage("spikes"), MISSING_BMP);
+    EXPECT_EQ(getpixel(imagePool.getImage("spikes"), 3, 3), makecol(200, 0, 0));
+    EXPECT_NE(mouse_driver, nullptr);
+    BITMAP* first = imagePool.getImage("spikes");
+    MapMaker second; // a second level start without a release in between
+    EXPECT_EQ(imagePool.getImage("spikes"), first);
+}
+
+// The game's six levels lie well inside the reader's limits.
+TEST_F(LevelFileTest, GameLevelsReadWithinTheLimits)
+{
+    for (const char* name : {"rock_1", "rock_2", "classical_1", "classical_2", "trance_1", "trance_2"}) {
+        const std::string file = repoPath(std::string("Levels/") + name + ".lvl");
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        set_config_file(file.c_str());
+        const int width = get_config_int("LevelLayout", "WIDTH", -1);
+        const int pixels = get_config_int("LevelLayout", "MAX_LEVEL_WIDTH", -1);
+        set_config_file("");
+        Map map;
+        MapMaker maker;
+        std::string out, err;
+        load(maker, file, map, out, err);
+        EXPECT_EQ(err, "") << name;
+        EXPECT_GT(width, 0) << name;
+        EXPECT_EQ(static_cast<int>(map.layout.size()), width) << name;
+        EXPECT_EQ(MAX_LEVEL_WIDTH, pixels) << name;
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->w, MAX_LEVEL_WIDTH) << name;
+        EXPECT_EQ(db->h, MAX_LEVEL_HEIGHT) << name;
+    }
+}
+
+TEST(LevelFileKeys, ColumnKeysAreLowercaseHexWithoutLeadingZeros)
+{
+    const struct {
+        int column;
+        const char* key;
+    } cases[] = {{0, "c0"}, {9, "c9"}, {10, "ca"}, {15, "cf"}, {16, "c10"}, {191, "cbf"}, {4095, "cfff"},
+                 {65535, "cffff"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(columnKey(c.column), c.key);
+}
+
+} // namespace
