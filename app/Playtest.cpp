@@ -25,18 +25,13 @@ const float WON_HEALTH = -666.0f;
 // Ticks happen every 3 1/3 hundredths: the clock reads 0, 3, 6, 10, 13, ...
 int hundredthsAtTick(int tick) { return tick * 10 / 3; }
 
-void saveCameraWindow(const GameState& state, const std::string& file, std::ostream& out)
+void saveCameraWindow(BITMAP* window, const std::string& file, std::ostream& out)
 {
-    BITMAP* window = create_bitmap(SCREEN_W, SCREEN_H);
-    if (!window) {
-        out << "screenshot " << file << ": no memory\n";
-        return;
-    }
-    blit(db, window, state.cameraX, state.cameraY, 0, 0, SCREEN_W, SCREEN_H);
     if (save_bitmap(file.c_str(), window, nullptr) != 0)
         out << "screenshot " << file << ": cannot write\n";
-    destroy_bitmap(window);
 }
+
+int noVictoryWait() { return 0; }
 
 void trace(int tick, const Player& hero, std::ostream& out)
 {
@@ -46,12 +41,14 @@ void trace(int tick, const Player& hero, std::ostream& out)
     out << line;
 }
 
-// Reads the level with the game's reader; its per-column trace lines are sent
-// to /dev/null unless asked for, so the runner's own output stays readable.
-void loadLevel(MapMaker& maker, Map& map, const std::string& levelFile, bool showReaderTrace)
+// Starts the level as the game does; the level reader's per-column trace
+// lines are sent to /dev/null unless asked for, so the runner's own output
+// stays readable.
+void startQuietly(GameState& state, Map& map, MapMaker& maker, const std::string& levelFile,
+                  bool showReaderTrace)
 {
     if (showReaderTrace) {
-        maker.loadMap(levelFile, map);
+        startLevel(state, map, maker, levelFile);
         return;
     }
     std::fflush(stdout);
@@ -59,7 +56,7 @@ void loadLevel(MapMaker& maker, Map& map, const std::string& levelFile, bool sho
     const int devNull = open("/dev/null", O_WRONLY);
     if (savedStdout >= 0 && devNull >= 0)
         dup2(devNull, STDOUT_FILENO);
-    maker.loadMap(levelFile, map);
+    startLevel(state, map, maker, levelFile);
     std::fflush(stdout);
     if (savedStdout >= 0 && devNull >= 0)
         dup2(savedStdout, STDOUT_FILENO);
@@ -79,15 +76,17 @@ PlaytestResult Playtest::run(const std::string& levelFile, const Replay& replay,
     g_hSecCounter = 0;
     g_levelEdit = 0;
     commaHeldDown = false;
+    // Nobody looks at the victory picture: the level-won sequence goes on at once.
+    int (*const gameVictoryWait)() = g_victoryWait;
+    g_victoryWait = noVictoryWait;
 
     PlaytestResult result;
+    BITMAP* window = create_bitmap(SCREEN_W, SCREEN_H);
     {
         GameState state;
         Map map;
         MapMaker maker;
-        loadLevel(maker, map, levelFile, showReaderTrace);
-        state.player.x = static_cast<float>(PLAYER_XSTART);
-        state.player.y = static_cast<float>(PLAYER_YSTART);
+        startQuietly(state, map, maker, levelFile, showReaderTrace);
 
         result.outcome = "ended";
         const int length = replay.length();
@@ -99,16 +98,13 @@ PlaytestResult Playtest::run(const std::string& levelFile, const Replay& replay,
             g_hSecCounter = hundredthsAtTick(tick);
             applyReplayKeys(replay.keysAt(tick));
 
-            map.draw(state);
-            state.draw();
+            drawLevelFrame(state, map, window);
             auto shot = screenshots.find(tick);
             if (shot != screenshots.end())
-                saveCameraWindow(state, shot->second, out);
+                saveCameraWindow(window, shot->second, out);
 
             healthBeforeTick = state.player.health;
-            sound.playQueuedSounds();
-            state.update(map);
-            maker.update(state, map);
+            runLevelTick(state, map, maker);
             ++tick;
 
             if (traceEvery > 0 && tick % traceEvery == 0)
@@ -129,6 +125,8 @@ PlaytestResult Playtest::run(const std::string& levelFile, const Replay& replay,
         applyReplayKeys(0);
         state.unloadAll();
     }
+    destroy_bitmap(window);
+    g_victoryWait = gameVictoryWait;
     return result;
 }
 
