@@ -76,6 +76,7 @@ PlaytestResult Playtest::run(const std::string& levelFile, const Replay& replay,
     g_hSecCounter = 0;
     g_levelEdit = 0;
     commaHeldDown = false;
+    g_levType = themeForLevel(levelFile);
     // Nobody looks at the victory picture: the level-won sequence goes on at once.
     int (*const gameVictoryWait)() = g_victoryWait;
     g_victoryWait = noVictoryWait;
@@ -128,6 +129,18 @@ PlaytestResult Playtest::run(const std::string& levelFile, const Replay& replay,
     destroy_bitmap(window);
     g_victoryWait = gameVictoryWait;
     return result;
+}
+
+int themeForLevel(const std::string& levelFile)
+{
+    const std::string name = levelFile.substr(levelFile.find_last_of('/') + 1);
+    for (const LevelEntry& level : LEVEL_TABLE) {
+        const std::string known = std::string(level.file).substr(std::string(level.file).find_last_of('/') + 1);
+        const std::string themeWord = known.substr(0, known.find('_'));
+        if (name == known || name.compare(0, themeWord.size(), themeWord) == 0)
+            return level.levType;
+    }
+    return 0;
 }
 
 std::string describe(const PlaytestResult& result)

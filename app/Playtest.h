@@ -29,4 +29,9 @@ public:
     PlaytestResult run(const std::string& levelFile, const Replay& replay, std::ostream& out);
 };
 
+// The theme the level-select screen gives a level file (0 rock, 1 trance,
+// 2 classical), found by the file's name ("Levels/trance_2.lvl", or any
+// "trance..." file elsewhere); rock for a name it does not know.
+int themeForLevel(const std::string& levelFile);
+
 std::string describe(const PlaytestResult& result);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/Playtest.h"
 #include "app/Replay.h"
 #include "tests/support/AllegroTestEnvironment.h"
 
@@ -104,6 +105,24 @@ TEST(ReplayTest, AppliedKeysHoldAndReleaseTheGameKeys)
     EXPECT_TRUE(key[KEY_UP]);
     EXPECT_TRUE(key[KEY_DOWN]);
     resetInput();
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlaytestThemeTest, LevelFilesGetTheThemeOfTheLevelSelectScreen)
+{
+    const struct {
+        const char* file;
+        int theme;
+    } cases[] = {
+        {"Levels/rock_1.lvl", 0},     {"Levels/rock_2.lvl", 0},         {"Levels/classical_1.lvl", 2},
+        {"classical_2.lvl", 2},       {"/tmp/x/trance_1.lvl", 1},       {"Levels/trance_2.lvl", 1},
+        {"tranceparty.lvl", 1},       {"tests/fixtures/walk.lvl", 0},   {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(themeForLevel(c.file), c.theme) << c.file;
 }
 
 } // namespace
