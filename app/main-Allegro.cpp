@@ -298,6 +298,10 @@ bool levelGoesOn(GameState& state) { return !key[KEY_ESC] && 0 < state.player.he
 
 void drawLevelFrame(GameState& state, Map& map, BITMAP* target)
 {
+    // Without a level bitmap (none could be made at the level's size) there
+    // is nothing to draw into; the logic still runs and Escape still leaves.
+    if (!db || !target)
+        return;
     // usage counter: 210playLevelClick (first frame of a level only)
     scare_mouse();
     // usage counter: 211playLevelClick (first frame of a level only)
