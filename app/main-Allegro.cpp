@@ -3,8 +3,13 @@
 #include <allegro.h>
 #include <jpgalleg.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 
 #include "audio/sound.h"
 
@@ -56,10 +61,79 @@ int game_init()
     return 0;
 }
 
+// ---------------------------------------------------------------------------
+// Usage counters
+
+namespace {
+
+// The counters file holds one section of at most sixteen short keys; anything
+// much larger is some other file.
+const long USAGE_LOG_MAX_BYTES = 16 * 1024;
+
+// Text that Allegro's configuration routines read and write back unchanged:
+// blank lines, comments, section lines and "key = value" lines. Allegro
+// rewrites any other line ("some text" becomes "some = text"), and stops at a
+// NUL byte.
+bool isConfigText(const std::string& text)
+{
+    if (text.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        if (line[first] == '[' && line.back() == ']')
+            continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos || equals == first)
+            return false;
+    }
+    return true;
+}
+
+// Whether the counters may be read from and written to `path`. A missing file
+// is fine (Allegro creates it). Anything that is not a small configuration
+// text is left alone: a folder, a pipe (reading it would wait forever), a
+// large or binary file (reading it six times a frame would slow the game to a
+// crawl) or another program's log (Allegro would rewrite its lines).
+bool usageLogUsable(const char* path)
+{
+    struct stat info;
+    if (stat(path, &info) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(info.st_mode) || info.st_size > USAGE_LOG_MAX_BYTES)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return isConfigText(text.str());
+}
+
+} // namespace
+
+// Reads "log.txt", adds one to the key and writes the file back through
+// Allegro's configuration routines. Switching to "log.txt" first writes out
+// the configuration that was current (the audio settings at start-up), and
+// afterwards no configuration file is current. A write that fails (a
+// read-only folder or file) fails silently: the count is simply not kept.
 void countUsage(const char* key)
 {
-    set_config_file("log.txt");
-    set_config_int("Counters", key, get_config_int("Counters", key, 0) + 1);
+    if (!usageLogUsable(USAGE_LOG)) {
+        set_config_file("");
+        return;
+    }
+    set_config_file(USAGE_LOG);
+    set_config_int(USAGE_SECTION, key, get_config_int(USAGE_SECTION, key, 0) + 1);
     set_config_file("");
 }
 

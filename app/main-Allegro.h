@@ -15,8 +15,13 @@ std::string introLevelSelect();
 std::string LevelSelect();
 int game_playLevel(std::string levelName);
 
-// Adds one to a usage counter in "log.txt".
+// Adds one to a usage counter: the key's entry in section "Counters" of
+// "log.txt" in the working directory. A "log.txt" that is not a small
+// configuration text (a folder, a pipe, a large or binary file, another
+// program's log) is left alone and the count is not kept.
 void countUsage(const char* key);
+#define USAGE_LOG "log.txt"
+#define USAGE_SECTION "Counters"
 
 // Full-screen pictures of the menus, relative to the working directory.
 #define TITLE_PICTURE "data/titlescreen.jpg"
