@@ -3,13 +3,14 @@
 #include <allegro.h>
 #include <jpgalleg.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "audio/sound.h"
 
@@ -74,26 +75,23 @@ const long USAGE_LOG_MAX_BYTES = 16 * 1024;
 // blank lines, comments, section lines and "key = value" lines. Allegro
 // rewrites any other line ("some text" becomes "some = text"), and stops at a
 // NUL byte.
-bool isConfigText(const std::string& text)
+bool isConfigText(std::string_view text)
 {
-    if (text.find('\0') != std::string::npos)
+    if (text.find('\0') != std::string_view::npos)
         return false;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.pop_back();
+            line.remove_suffix(1);
         const size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#')
+        if (first == std::string_view::npos || line[first] == '#')
             continue;
         if (line[first] == '[' && line.back() == ']')
             continue;
         const size_t equals = line.find('=');
-        if (equals == std::string::npos || equals == first)
+        if (equals == std::string_view::npos || equals == first)
             return false;
     }
     return true;
@@ -103,20 +101,25 @@ bool isConfigText(const std::string& text)
 // is fine (Allegro creates it). Anything that is not a small configuration
 // text is left alone: a folder, a pipe (reading it would wait forever), a
 // large or binary file (reading it six times a frame would slow the game to a
-// crawl) or another program's log (Allegro would rewrite its lines).
+// crawl) or another program's log (Allegro would rewrite its lines). The file
+// is opened without waiting, so a pipe is seen for what it is.
 bool usageLogUsable(const char* path)
 {
-    struct stat info;
-    if (stat(path, &info) != 0)
+    const int fd = open(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
         return errno == ENOENT;
-    if (!S_ISREG(info.st_mode) || info.st_size > USAGE_LOG_MAX_BYTES)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return isConfigText(text.str());
+    struct stat info;
+    bool usable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= USAGE_LOG_MAX_BYTES;
+    if (usable) {
+        static char text[USAGE_LOG_MAX_BYTES + 1];
+        size_t length = 0;
+        ssize_t got = 0;
+        while (length < sizeof text && (got = read(fd, text + length, sizeof text - length)) > 0)
+            length += static_cast<size_t>(got);
+        usable = got >= 0 && length <= USAGE_LOG_MAX_BYTES && isConfigText(std::string_view(text, length));
+    }
+    close(fd);
+    return usable;
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 // twenty enemies. Also shows the six bare Allegro read-add-write sequences,
 // so the cost of checking that "log.txt" is a counters file shows as well.
 // Run from the repository root (it reads data/) under an X display:
-//   scripts/xvfb-run-here build/bench/usagelog_bench
+//   scripts/xvfb-run-here build/bench/usagelog_bench [folder]
+// "log.txt" goes to a fresh scratch folder inside `folder` (default /tmp);
+// the cost is mostly the file system's, so try /dev/shm for a memory one.
 #include <allegro.h>
 #include <jpgalleg.h>
 #include <unistd.h>
@@ -132,7 +134,7 @@ void writeFullLog()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     set_color_depth(16);
     if (allegro_init() != 0) {
@@ -164,11 +166,14 @@ int main()
     g_map = &map;
 
     // The counters go to a scratch folder, as a player's "log.txt" would.
-    char scratch[] = "/tmp/brasselwick-usagelog-bench-XXXXXX";
-    if (!mkdtemp(scratch) || chdir(scratch) != 0) {
-        std::printf("no scratch folder\n");
+    std::string pattern = std::string(argc > 1 ? argv[1] : "/tmp") + "/brasselwick-usagelog-bench-XXXXXX";
+    std::vector<char> scratch(pattern.begin(), pattern.end());
+    scratch.push_back('\0');
+    if (!mkdtemp(scratch.data()) || chdir(scratch.data()) != 0) {
+        std::printf("no scratch folder in %s\n", argc > 1 ? argv[1] : "/tmp");
         return 1;
     }
+    std::printf("log.txt in %s\n", scratch.data());
     writeFullLog();
 
     oneFrame(); // the first frame composes the tile sprites
@@ -192,7 +197,7 @@ int main()
                 quickest(counts) / quickest(bare), lowQuartile(counts) / lowQuartile(bare));
 
     unlink("log.txt");
-    rmdir(scratch);
+    rmdir(scratch.data());
     state.unloadAll();
     destroy_bitmap(g_target);
     destroy_bitmap(db);

@@ -240,6 +240,7 @@ TEST_F(PromptTest, LevelFileHoldsOnlyTheLevelAsSaved)
 
 TEST_F(PromptTest, SaveThenOpenRoundTripReplacesTheLevel)
 {
+    map.layout[4] = {'_'}; // no spikes or level end beside the start: the hero stays as made
     save("round.lvl\r");
     ASSERT_TRUE(fileExists("round.lvl"));
     const std::vector<std::vector<char>> savedLayout = map.layout;
@@ -257,7 +258,7 @@ TEST_F(PromptTest, SaveThenOpenRoundTripReplacesTheLevel)
 
     open("round.lvl\r");
     EXPECT_EQ(maker.fileName, "round.lvl");
-    EXPECT_EQ(columnsOf(map), (std::vector<std::string>{"_z.", "_zm", "_", "fts", "__>e"}));
+    EXPECT_EQ(columnsOf(map), (std::vector<std::string>{"_z.", "_zm", "_", "fts", "_"}));
     EXPECT_EQ(MAX_LEVEL_WIDTH, 3072);
     EXPECT_EQ(MAX_LEVEL_HEIGHT, 1536);
     EXPECT_EQ(db->w, 3072);
