@@ -358,7 +358,7 @@ bool escapeHeld() { return key[KEY_ESC]; }
 
 void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& levelName)
 {
-    // usage counter: 20playLevel
+    countUsage("20playLevel");
     maker.loadMap(levelName, map);
     // The pointer stays hidden for the whole level unless the editor is on.
     if (g_levelEdit)
@@ -368,24 +368,29 @@ void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& 
     startThemeSong();
     state.player.x = static_cast<float>(PLAYER_XSTART);
     state.player.y = static_cast<float>(PLAYER_YSTART);
-    // usage counter: 21playLevelLoaded
+    countUsage("21playLevelLoaded");
 }
 
 bool levelGoesOn(GameState& state) { return !key[KEY_ESC] && 0 < state.player.health; }
 
-void drawLevelFrame(GameState& state, Map& map, BITMAP* target)
+void drawLevelFrame(GameState& state, Map& map, BITMAP* target, bool firstFrame)
 {
-    // usage counter: 210playLevelClick (first frame of a level only)
+    if (firstFrame)
+        countUsage("210playLevelClick");
     scare_mouse();
-    // usage counter: 211playLevelClick (first frame of a level only)
+    if (firstFrame)
+        countUsage("211playLevelClick");
     map.draw(state);
-    // usage counter: 212playLevelClick (first frame of a level only)
+    if (firstFrame)
+        countUsage("212playLevelClick");
     state.draw();
     // The level reaches the screen only through this one copy of the camera's window.
     blit(db, target, state.cameraX, state.cameraY, 0, 0, SCREEN_W, SCREEN_H);
-    // usage counter: 213playLevelClick (first frame of a level only)
+    if (firstFrame)
+        countUsage("213playLevelClick");
     unscare_mouse();
-    // usage counter: 214playLevelClick (first frame of a level only)
+    if (firstFrame)
+        countUsage("214playLevelClick");
 }
 
 void runLevelTick(GameState& state, Map& map, MapMaker& maker)
@@ -408,7 +413,7 @@ void endLevel(GameState& state)
     // The menus must not take the Escape that ended the level for a new press.
     while (escapeHeld())
         pumpAndRest();
-    // usage counter: 30exitingPlayLevel
+    countUsage("30exitingPlayLevel");
     sound.loadSong(3);
     state.unloadAll();
 }
@@ -420,7 +425,7 @@ int game_playLevel(std::string levelName)
     MapMaker maker;
     // The menus ask to quit with an empty level name.
     if (levelName.empty()) {
-        // usage counter: 205playLevelHasNoName
+        countUsage("205playLevelHasNoName");
         sound.unloadSfxAndMusic();
         state.unloadAll();
         exit(0);
@@ -428,8 +433,12 @@ int game_playLevel(std::string levelName)
     startLevel(state, map, maker, levelName);
     // Frames are drawn as fast as the machine allows; the logic catches up
     // with the clock in whole ticks, 30 a second, whatever the frame rate.
+    // The first frame of a level counts five points of its own (see the usage
+    // counters), so a run that stopped inside it shows where.
+    bool firstFrame = true;
     while (levelGoesOn(state)) {
-        drawLevelFrame(state, map, screen);
+        drawLevelFrame(state, map, screen, firstFrame);
+        firstFrame = false;
         runOwedTicks(state, map, maker);
     }
     endLevel(state);

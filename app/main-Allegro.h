@@ -25,7 +25,8 @@ void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& 
 // True until Escape is held or the hero's health is gone.
 bool levelGoesOn(GameState& state);
 // One frame: the level and its actors into db, then the camera's window to `target`.
-void drawLevelFrame(GameState& state, Map& map, BITMAP* target);
+// The first frame of a level (`firstFrame`) also counts its five usage points.
+void drawLevelFrame(GameState& state, Map& map, BITMAP* target, bool firstFrame = false);
 // One logic tick: the music pump, the world's update, the editor's update.
 void runLevelTick(GameState& state, Map& map, MapMaker& maker);
 // Every tick the frame timer owes, one after another.
