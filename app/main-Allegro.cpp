@@ -377,6 +377,10 @@ void drawLevelFrame(GameState& state, Map& map, BITMAP* target, bool firstFrame)
 {
     if (firstFrame)
         countUsage("210playLevelClick");
+    // Without a level bitmap (none could be made at the level's size) there
+    // is nothing to draw into; the logic still runs and Escape still leaves.
+    if (!db || !target)
+        return;
     scare_mouse();
     if (firstFrame)
         countUsage("211playLevelClick");

@@ -48,9 +48,6 @@ void safe_tile_place(char c, char& cell)
 namespace {
 
 const int PIECES_PER_CELL = 16;
-const int PIECE_COUNT = 40;
-const int PIECE_SIZE = 4;
-const int THEME_COUNT = 3;
 
 // The eight neighbours of a tile cell, one bit each.
 enum {
@@ -61,8 +58,7 @@ enum {
     NEAR_UP_LEFT = 1 << 4,
     NEAR_UP_RIGHT = 1 << 5,
     NEAR_DOWN_LEFT = 1 << 6,
-    NEAR_DOWN_RIGHT = 1 << 7,
-    NEIGHBOUR_PATTERNS = 1 << 8
+    NEAR_DOWN_RIGHT = 1 << 7
 };
 
 // Only a real tile joins up with its neighbour; beyond the stored layout the
@@ -207,11 +203,11 @@ char cellAt(const Map& map, int col, int row)
 // Pieces larger than 4 x 4 would reach beyond their cell.
 bool tilePiecesStayInTheirCells(int theme)
 {
-    if (theme < 0 || theme >= THEME_COUNT)
+    if (theme < 0 || theme >= TILE_THEME_COUNT)
         return false;
-    for (int k = 0; k < PIECE_COUNT; ++k) {
+    for (int k = 0; k < TILE_PIECE_COUNT; ++k) {
         const BITMAP* piece = imagePool.tilePieces[k][theme];
-        if (piece && (piece->w > PIECE_SIZE || piece->h > PIECE_SIZE))
+        if (piece && (piece->w > TILE_PIECE_SIZE || piece->h > TILE_PIECE_SIZE))
             return false;
     }
     return true;
