@@ -225,7 +225,7 @@ CellPainter painter;
 
 void Map::draw(GameState& state)
 {
-    // usage counter: CurrLevelDraw1
+    countUsage("CurrLevelDraw1");
     const int cameraX = state.cameraX;
     const int cameraY = state.cameraY;
     const int levelHeight = MAX_LEVEL_HEIGHT;
@@ -234,17 +234,17 @@ void Map::draw(GameState& state)
     if (static_cast<int>(layout.size()) < columnsInView)
         layout.resize(columnsInView);
 
-    // usage counter: CurrLevelDraw2
+    countUsage("CurrLevelDraw2");
     CellPictures pictures;
     pictures.background = imagePool.getImage(backgroundName(g_levType));
-    // usage counter: CurrLevelDraw3
+    countUsage("CurrLevelDraw3");
     const bool horizontalGrid = drawGrid;
-    // usage counter: CurrLevelDraw4
+    countUsage("CurrLevelDraw4");
     g_l = cameraX / CELL_SIZE;
     g_r = (cameraX + SCREEN_W) / CELL_SIZE + 1;
     g_t = (levelHeight - cameraY - SCREEN_H) / CELL_SIZE;
     g_b = (levelHeight - cameraY) / CELL_SIZE + 1;
-    // usage counter: CurrLevelDraw5
+    countUsage("CurrLevelDraw5");
 
     pictures.killBlock = imagePool.getImage("kill_block");
     pictures.spikes = imagePool.getImage("spikes");
@@ -333,5 +333,5 @@ void Map::draw(GameState& state)
     if (horizontalGrid)
         for (int row = firstRow; row < g_b; ++row)
             hline(db, cameraX, levelHeight - CELL_SIZE * (row + 1), cameraX + SCREEN_W, black);
-    // usage counter: CurrLevelDraw6
+    countUsage("CurrLevelDraw6");
 }
