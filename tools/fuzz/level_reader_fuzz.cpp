@@ -57,7 +57,7 @@ bool writeLevelFile(const uint8_t* data, size_t size)
     FILE* file = std::fopen(g_levelPath.c_str(), "wb");
     if (!file)
         return false;
-    const bool complete = std::fwrite(data, 1, size, file) == size;
+    const bool complete = size == 0 || std::fwrite(data, 1, size, file) == size;
     return std::fclose(file) == 0 && complete;
 }
 
