@@ -1,13 +1,300 @@
 #include "actors/Character.h"
 
+#include <allegro.h>
+
+#include <cmath>
+
+#include "actors/Player.h"
+#include "audio/sound.h"
+#include "level/Map.h"
+
 int GRAVITY = 2;
 float g_player_xPos = 0;
 float g_player_yPos = 0;
 
-// Placeholder until the tile collision lands.
-int Character::collisionCheck(Map&) { return CONTACT_NONE; }
+void (*g_actorSoundListener)(int index) = nullptr;
+
+void playActorSound(int index)
+{
+    sound.playSound(index, 255, SCREEN_W / 2);
+    if (g_actorSoundListener)
+        g_actorSoundListener(index);
+}
+
 bool Character::isAttacking() { return state >= STATE_ATTACK1 && state <= STATE_COMBO2; }
-bool map_is_solid(Map&, int, int) { return false; }
-void hurtPlayer(Character*) {}
-void hurtPlayerP(Player*) {}
+
+bool map_is_solid(Map& map, int col, int row)
+{
+    // Callers pass cells that exist; a cell outside the layout is open space
+    // rather than a read past the end.
+    if (col < 0 || row < 0 || col >= static_cast<int>(map.layout.size()) ||
+        row >= static_cast<int>(map.layout[col].size()))
+        return false;
+    return is_a_tile(map.layout[col][row]);
+}
+
+namespace {
+
+void hurt(Character* c, int sfx)
+{
+    if (c->hurtTicks != 0)
+        return;
+    playActorSound(sfx);
+    c->health -= 16.0f;
+    c->hurtTicks = 5;
+}
+
+const float HEALTH_BOX_GAIN = 50.0f;
+const float HEALTH_LIMIT = 100.0f;
+// The bump of a landing or a head hit is only heard near the hero.
+const float BUMP_HEARING_RANGE = 511.0f;
+
+// Truncation toward zero of a level coordinate divided by the cell size.
+int cellIndex(float pixels) { return static_cast<int>(pixels / CELL_SIZE); }
+
+// Columns 0 .. colRight exist, and columns colLeft .. colRight hold rows
+// 0 .. rowHead, the new cells empty. Rows below 0 are never stored.
+void growLayout(Map& map, int colLeft, int colRight, int rowHead)
+{
+    if (static_cast<int>(map.layout.size()) < colRight + 1)
+        map.layout.resize(colRight + 1);
+    for (int col = colLeft; col <= colRight; ++col) {
+        std::vector<char>& column = map.layout[col];
+        if (static_cast<int>(column.size()) < rowHead + 1)
+            column.resize(rowHead + 1, CELL_EMPTY);
+    }
+}
+
+// A row below the level's bottom reads as empty.
+char cellAt(Map& map, int col, int row)
+{
+    if (row < 0 || col < 0 || col >= static_cast<int>(map.layout.size()) ||
+        row >= static_cast<int>(map.layout[col].size()))
+        return CELL_EMPTY;
+    return map.layout[col][row];
+}
+
+// One tile check of one actor: the bounds and states that the steps share.
+class TileCheck {
+public:
+    TileCheck(Character& actor, Map& map) : a(actor), map(map) {}
+
+    int run()
+    {
+        const int H = MAX_LEVEL_HEIGHT;
+        const int W = MAX_LEVEL_WIDTH;
+        result = CONTACT_NONE;
+        if (a.hurtTicks > 0)
+            --a.hurtTicks;
+
+        if (a.x < 0)
+            a.x = 0;
+        if (a.y < a.height) {
+            a.y = a.height;
+            a.jumpTicks = 5;
+        }
+        if (a.x > W - a.width) {
+            a.state = STATE_REMOVE;
+            return CONTACT_NONE;
+        }
+
+        colLeft = cellIndex(a.x);
+        colRight = cellIndex(a.x + a.width);
+        computeRows();
+
+        savedState = a.isAttacking() ? a.state : STATE_IDLE;
+        entryState = a.state;
+
+        growLayout(map, colLeft, colRight, rowHead);
+        a.state = STATE_AIRBORNE;
+
+        if (verticalScan())
+            return result;
+
+        computeRows();
+        // A landing may have lifted the box into rows that did not exist yet.
+        growLayout(map, colLeft, colRight, rowHead);
+        if (horizontalScan())
+            return result;
+
+        if (a.y > H)
+            a.state = STATE_REMOVE;
+        return result;
+    }
+
+private:
+    Character& a;
+    Map& map;
+    int result = CONTACT_NONE;
+    int colLeft = 0, colRight = 0, rowFeet = 0, rowHead = 0;
+    int savedState = STATE_IDLE;
+    int entryState = STATE_IDLE;
+
+    void computeRows()
+    {
+        rowFeet = cellIndex(MAX_LEVEL_HEIGHT - a.y);
+        rowHead = cellIndex(MAX_LEVEL_HEIGHT - a.y + a.height);
+    }
+
+    void bump()
+    {
+        if (entryState == STATE_AIRBORNE && std::fabs(a.x - g_player_xPos) < BUMP_HEARING_RANGE &&
+            std::fabs(a.y - g_player_yPos) < BUMP_HEARING_RANGE)
+            playActorSound(ActorSound::BUMP);
+    }
+
+    void land() { a.state = a.xVel != 0 ? STATE_RUN : savedState; }
+
+    void takeHealthBox()
+    {
+        a.health += HEALTH_BOX_GAIN;
+        if (a.health > HEALTH_LIMIT)
+            a.health = HEALTH_LIMIT;
+    }
+
+    // Spikes hurt and stay; a kill block removes the toucher and itself.
+    // Returns true when the check must stop.
+    bool touchHazard(char cell, int col, int row)
+    {
+        if (cell == CELL_SPIKES)
+            hurtPlayer(&a);
+        if (cell == CELL_KILL) {
+            a.state = STATE_REMOVE;
+            map.layout[col][row] = CELL_EMPTY;
+            result = CONTACT_KILL;
+            return true;
+        }
+        return false;
+    }
+
+    // Floors and ceilings, looked for in the interior columns only.
+    bool verticalScan()
+    {
+        const int H = MAX_LEVEL_HEIGHT;
+        for (int col = colLeft + 1; col <= colRight - 1; ++col) {
+            for (int row = rowFeet; row <= rowHead; ++row) {
+                const char cell = cellAt(map, col, row);
+                if (cell == CELL_END) {
+                    result = CONTACT_END;
+                    return true;
+                }
+                if (cell == CELL_HEALTH) {
+                    playActorSound(ActorSound::MEDPACK);
+                    playActorSound(ActorSound::HEAL);
+                    map.layout[col][row] = CELL_EMPTY;
+                    takeHealthBox();
+                }
+                if (is_a_tile(cell)) {
+                    if (touchHazard(cell, col, row))
+                        return true;
+                    if (a.yVel > 0 && rowFeet <= row && row < rowHead) {
+                        const float top = H - CELL_SIZE * (row + 1);
+                        if (a.y > top)
+                            a.y = top;
+                        if (GRAVITY > 0) {
+                            a.yVel = 0;
+                            bump();
+                            land();
+                            a.jumpTicks = 0;
+                            result = CONTACT_FEET;
+                        } else if (GRAVITY < 0) {
+                            a.yVel = 0;
+                            bump();
+                            a.jumpTicks = 5;
+                            result = CONTACT_HEAD;
+                        }
+                    }
+                    if (a.yVel < 0 && rowFeet < row && row <= rowHead) {
+                        const float belowCell = H - CELL_SIZE * row + a.height;
+                        if (a.y < belowCell)
+                            a.y = belowCell;
+                        if (GRAVITY > 0) {
+                            bump();
+                            a.yVel = 0;
+                            a.jumpTicks = 5;
+                            result = CONTACT_HEAD;
+                        } else if (GRAVITY < 0) {
+                            a.yVel = 0;
+                            bump();
+                            land();
+                            a.jumpTicks = 0;
+                            result = CONTACT_FEET;
+                        }
+                    }
+                }
+                // Standing still on a floor lands again every tick.
+                if (result == CONTACT_NONE && GRAVITY > 0 && row == rowFeet && row > 0 &&
+                    map_is_solid(map, col, row - 1)) {
+                    a.y = H - CELL_SIZE * row;
+                    a.yVel = 0;
+                    bump();
+                    result = CONTACT_FEET;
+                    land();
+                    a.jumpTicks = 0;
+                }
+                if (result == CONTACT_NONE && GRAVITY < 0 && row == rowHead &&
+                    map_is_solid(map, col, row)) {
+                    bump();
+                    result = CONTACT_HEAD;
+                    land();
+                    a.jumpTicks = 0;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Walls, and terrain that a wide actor has sunk into.
+    bool horizontalScan()
+    {
+        for (int col = colLeft; col <= colRight; ++col) {
+            for (int row = rowFeet; row <= rowHead - 1; ++row) {
+                const char cell = cellAt(map, col, row);
+                if (cell == CELL_END) {
+                    result = CONTACT_END;
+                    return true;
+                }
+                if (cell == CELL_HEALTH) {
+                    map.layout[col][row] = CELL_EMPTY;
+                    playActorSound(ActorSound::MEDPACK);
+                    playActorSound(ActorSound::HEAL);
+                    takeHealthBox();
+                }
+                if (!is_a_tile(cell))
+                    continue;
+                if (touchHazard(cell, col, row))
+                    return true;
+                if (row <= rowFeet + 4 && colLeft + 2 <= col && col <= colRight - 2) {
+                    // Sunk into a step: climb it and back off a little.
+                    bump();
+                    a.y -= CELL_SIZE;
+                    a.x += a.xVel < 0 ? 2 : -2;
+                } else if (a.xVel > 0 && colLeft < col && col <= colRight) {
+                    const float leftFace = CELL_SIZE * col - a.width;
+                    if (a.x > leftFace)
+                        a.x = leftFace;
+                    a.xVel = 0;
+                    result = CONTACT_RIGHT;
+                } else if (a.xVel < 0 && colLeft <= col && col < colRight) {
+                    const float rightFace = CELL_SIZE * (col + 1);
+                    if (a.x < rightFace)
+                        a.x = rightFace;
+                    a.xVel = 0;
+                    result = CONTACT_LEFT;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void hurtPlayer(Character* c) { hurt(c, ActorSound::HURT); }
+
+void hurtPlayerP(Player* p) { hurt(p, ActorSound::HEAL); }
+
+int Character::collisionCheck(Map& map) { return TileCheck(*this, map).run(); }
+
+// Placeholder until the contact test lands.
 int contactTest(Character&, Character&) { return CONTACT_NONE; }

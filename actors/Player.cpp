@@ -1,20 +1,258 @@
 #include "actors/Player.h"
 
+#include <allegro.h>
+
+#include <cmath>
+
+#include "app/main-Allegro.h"
+#include "app/timer.h"
+#include "audio/sound.h"
+#include "gfx/ImagePool.h"
 #include "level/Map.h"
 
 bool commaHeldDown = false;
 
-// Placeholder until the hero lands.
+namespace {
+
+const int PLAYER_IMAGE_GROUP = 1;
+const int VICTORY_SONG = 4;
+
+const float RUN_ACCELERATION = 4.0f;
+const float RUN_SPEED_LIMIT = 15.0f;
+const float BRAKE_FACTOR = 0.6f;
+const float BRAKE_STOP_BELOW = 1.0f;
+const float TAKE_OFF_SPEED = 26.0f;
+// Jump counter values: on the ground, and once the held-jump boost is over.
+const int JUMP_ON_GROUND = 0;
+const int JUMP_BOOST_OVER = 5;
+
+const int RUN_FRAME_HSECS = 10;
+const int RUN_CYCLE_HSECS = 60;
+
+bool strikeInProgress(int state)
+{
+    return state == STATE_ATTACK1 || state == STATE_ATTACK2 || state == STATE_ATTACK3;
+}
+
+bool victoryLeaveKeyDown() { return key[KEY_SPACE] || key[KEY_ESC] || mouse_b; }
+
+// Frame `f` of an animation "<base>0" .. "<base><frames - 1>"; any frame
+// number beyond the strip holds its last picture.
+std::string strikeFrame(const char* base, int f, int frames)
+{
+    if (f < 0 || f >= frames)
+        f = frames - 1;
+    return base + std::to_string(f);
+}
+
+// Length of one frame of a strike lasting `phaseTime` split into `frames`.
+int frameLength(int phaseTime, int frames)
+{
+    const int length = phaseTime / frames;
+    return length > 0 ? length : 1;
+}
+
+} // namespace
+
+int waitForVictoryPicture()
+{
+    int rests = 0;
+    while (rests < VICTORY_WAIT_RESTS && !victoryLeaveKeyDown()) {
+        sound.playQueuedSounds();
+        rest(1);
+        ++rests;
+    }
+    return rests;
+}
+
+int (*g_victoryWait)() = waitForVictoryPicture;
+
 Player::Player()
 {
-    health = 100;
+    health = 100.0f;
     groove = 100;
-    x = PLAYER_XSTART;
-    y = PLAYER_YSTART;
+    x = static_cast<float>(PLAYER_XSTART);
+    y = static_cast<float>(PLAYER_YSTART);
     facingRight = true;
+    state = STATE_IDLE;
+    attack1Time = 45;
+    attack2Time = 40;
+    attack3Time = 35;
+    load();
+    BITMAP* image = imagePool.getImage("player");
+    width = image ? image->w : 0;
+    height = image ? image->h : 0;
 }
-void Player::load() {}
-void Player::update(Map&) {}
-void Player::draw() {}
-void Player::drawUI(int, int) {}
+
+void Player::load() { imagePool.load(PLAYER_IMAGE_GROUP); }
+
+void Player::brake()
+{
+    xVel *= BRAKE_FACTOR;
+    if (std::fabs(xVel) < BRAKE_STOP_BELOW)
+        xVel = 0;
+}
+
+void Player::steer()
+{
+    if (key[KEY_LEFT] && key[KEY_RIGHT]) {
+        brake();
+    } else if (strikeInProgress(state)) {
+        xVel = 0;
+    } else if (key[KEY_LEFT]) {
+        if (state == STATE_IDLE)
+            state = STATE_RUN;
+        xVel -= RUN_ACCELERATION;
+        facingRight = false;
+        if (xVel < -RUN_SPEED_LIMIT)
+            xVel = -RUN_SPEED_LIMIT;
+    } else if (key[KEY_RIGHT]) {
+        if (state == STATE_IDLE)
+            state = STATE_RUN;
+        xVel += RUN_ACCELERATION;
+        facingRight = true;
+        if (xVel > RUN_SPEED_LIMIT)
+            xVel = RUN_SPEED_LIMIT;
+    } else {
+        brake();
+    }
+}
+
+void Player::jump()
+{
+    if (state != STATE_AIRBORNE && key[KEY_SPACE] && jumpTicks <= 4) {
+        state = STATE_AIRBORNE;
+        ++jumpTicks;
+        yVel = GRAVITY > 0 ? -TAKE_OFF_SPEED : TAKE_OFF_SPEED;
+    }
+    if (state != STATE_AIRBORNE)
+        return;
+    // Gravity rests while the held jump key keeps the boost going.
+    if (jumpTicks == JUMP_ON_GROUND || jumpTicks == JUMP_BOOST_OVER)
+        yVel += GRAVITY;
+    if (key[KEY_SPACE]) {
+        if (jumpTicks <= 4)
+            ++jumpTicks;
+    } else {
+        jumpTicks = JUMP_BOOST_OVER;
+    }
+}
+
+void Player::levelWon()
+{
+    sound.loadSong(VICTORY_SONG);
+    // Without its picture the win still needs saying: a plain screen does it.
+    BITMAP* picture = loadScreenPicture(VICTORY_PICTURE, [](BITMAP* bmp) {
+        drawFallbackScreen(bmp, {"LEVEL COMPLETE", "", "Well played!"});
+    });
+    showFullScreen(picture);
+    if (picture)
+        destroy_bitmap(picture);
+    if (g_victoryWait)
+        g_victoryWait();
+    // The ticks owed while the picture was up are dropped, not caught up.
+    g_counter = 0;
+    health = -666.0f;
+}
+
+void Player::update(Map& map)
+{
+    if (key[KEY_LSHIFT] || key[KEY_RSHIFT])
+        brake(); // the arrows steer the camera meanwhile
+    else
+        steer();
+    jump();
+
+    x += xVel;
+    y += yVel;
+
+    if (collisionCheck(map) == CONTACT_END)
+        levelWon();
+
+    // Attack and fire input, then the strike phase timers: still to come.
+}
+
+std::string Player::frameName(int now)
+{
+    const int t = now - actionStart;
+    switch (state) {
+    case STATE_IDLE:
+        actionStart = now;
+        return "player_stand";
+    case STATE_AIRBORNE:
+        actionStart = now;
+        return GRAVITY * yVel < 0 ? "player_jump-up" : "player_jump-down";
+    case STATE_RUN: {
+        const int f = (t % RUN_CYCLE_HSECS) / RUN_FRAME_HSECS;
+        if (f < 0 || f > 5)
+            return "player";
+        return "player_run" + std::to_string(f);
+    }
+    case STATE_ATTACK1:
+        return strikeFrame("player_attack1-", t / frameLength(attack1Time, 6), 6);
+    case STATE_COMBO1:
+        return "player_attack1-5";
+    case STATE_ATTACK2:
+        return strikeFrame("player_attack2-", t / frameLength(attack2Time, 5), 5);
+    case STATE_COMBO2:
+        return "player_attack2-4";
+    case STATE_ATTACK3:
+        return strikeFrame("player_attack3-", t / frameLength(attack3Time, 4), 4);
+    default:
+        return "player";
+    }
+}
+
+void Player::draw()
+{
+    // Blinks while invulnerable.
+    if (hurtTicks % 2 != 0)
+        return;
+    const int now = g_hSecCounter;
+    // A phase's timer counts from the first time it is seen on screen.
+    if (actionStart == -1)
+        actionStart = now;
+    BITMAP* frame = imagePool.getImage(frameName(now));
+    if (!frame || !db)
+        return;
+    // The strike frames reach forward from the body: mirrored, they start one
+    // box width to the left.
+    const int offset = strikeInProgress(state) && !facingRight ? width : 0;
+    const int left = static_cast<int>(x) - offset;
+    const int top = static_cast<int>(y) - frame->h;
+    if (GRAVITY > 0) {
+        if (facingRight)
+            draw_sprite(db, frame, left, top);
+        else
+            draw_sprite_h_flip(db, frame, left, top);
+    } else {
+        if (facingRight)
+            draw_sprite_v_flip(db, frame, left, top);
+        else
+            draw_sprite_vh_flip(db, frame, left, top);
+    }
+}
+
+void Player::drawUI(int left, int top)
+{
+    if (!db)
+        return;
+    const int white = makecol(255, 255, 255);
+    const int red = makecol(255, 0, 0);
+    const int blue = makecol(0, 0, 255);
+    const int L = left;
+    const int T = top;
+
+    rect(db, L + 4, T + 9, L + 306, T + 31, white);
+    rect(db, L + 5, T + 10, L + 305, T + 30, white);
+    if (health > 0) {
+        const int healthRight = static_cast<int>(health / 100.0 * 300.0 + L);
+        rectfill(db, L + 5, T + 10, healthRight + 5, T + 30, red);
+    }
+    rect(db, L + 4, T + 39, L + 306, T + 61, white);
+    rect(db, L + 5, T + 40, L + 305, T + 60, white);
+    if (groove > 0)
+        rectfill(db, L + 5, T + 40, L + 3 * groove + 5, T + 60, blue);
+}
+
 int Player::checkCollision(Character& other) { return contactTest(*this, other); }

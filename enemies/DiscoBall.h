@@ -1,4 +1,6 @@
 #pragma once
+// A trap: it hangs where it was placed, drops when the hero passes near,
+// and explodes in seven growing phases when the hero comes close.
 #include "enemies/BasicEnemy.h"
 
 class DiscoBall : public BasicEnemy {
@@ -8,4 +10,12 @@ public:
     void update(Map& map) override;
     void load() override;
     void move(Player& player) override;
+
+    // The explosion phase the clock stands in (0 .. 6 while exploding).
+    int explosionPhase() const;
+    // The picture for the current state and clock.
+    const char* frameName() const;
+
+private:
+    void explode(Player& player, float distanceSq);
 };

@@ -1,4 +1,6 @@
 #pragma once
+// A floater that ignores gravity: it drifts at random far from the hero and
+// steers toward the hero when near.
 #include "enemies/BasicEnemy.h"
 
 class Fish : public BasicEnemy {
@@ -8,4 +10,12 @@ public:
     void update(Map& map) override;
     void load() override;
     void move(Player& player) override;
+
+    // The picture for the current state and clock.
+    const char* frameName() const;
+
+private:
+    void steerToward(const Player& player);
+    void drift();
+    void clampVelocity();
 };

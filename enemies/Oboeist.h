@@ -1,4 +1,6 @@
 #pragma once
+// A walker on the valkyrie's patrol clock that, while the hero is near, keeps
+// firing straight shots the way it faces and now and then plays its oboe.
 #include "enemies/BasicEnemy.h"
 
 class Oboeist : public BasicEnemy {
@@ -8,4 +10,10 @@ public:
     void update(Map& map) override;
     void load() override;
     void move(Player& player) override;
+
+    // The picture for the current state and clock.
+    const char* frameName() const;
+
+private:
+    void fireStraightShot();
 };

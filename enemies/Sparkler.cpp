@@ -1,12 +1,42 @@
 #include "enemies/Sparkler.h"
 
-// Placeholder until the enemies land.
+#include "gfx/ImagePool.h"
+
+namespace {
+
+const float SPARKLER_SPEED = 4.0f; // never used: it stands still
+const float SPARKLER_HEALTH = 100.0f;
+const int SPARKLER_GROUP = 10;
+
+} // namespace
+
 Sparkler::Sparkler(float x_, float y_) : BasicEnemy(x_, y_, 0)
 {
-    x = x_;
-    y = y_;
+    beginSetUp(SPARKLER_SPEED, SPARKLER_HEALTH, x_, y_);
+    finishSetUp("sparkler");
 }
-void Sparkler::draw() {}
-void Sparkler::update(Map&) {}
-void Sparkler::load() {}
-void Sparkler::move(Player&) {}
+
+void Sparkler::load() { imagePool.load(SPARKLER_GROUP); }
+
+// Any push from a shot or a touch is dropped before it can move it.
+void Sparkler::move(Player& player)
+{
+    touchResponse(player);
+    xVel = 0;
+    yVel = 0;
+}
+
+// Nothing moves; the tile collision still counts down its invulnerability.
+void Sparkler::update(Map& map)
+{
+    applyMotion();
+    tileCollision(map);
+}
+
+// A sparkle looks the same either way up: never flipped.
+void Sparkler::draw()
+{
+    if (blinkedOut())
+        return;
+    drawPlain(imagePool.getImage("sparkler"));
+}

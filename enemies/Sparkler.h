@@ -1,4 +1,5 @@
 #pragma once
+// A standing hazard: it never moves and hurts only by touch.
 #include "enemies/BasicEnemy.h"
 
 class Sparkler : public BasicEnemy {

@@ -1,4 +1,6 @@
 #pragma once
+// A jumper: whenever it stands on the ground it leaps straight up, high and
+// fast, and turns round.
 #include "enemies/BasicEnemy.h"
 
 class Spitfire : public BasicEnemy {

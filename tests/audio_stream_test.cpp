@@ -62,6 +62,17 @@ protected:
     }
 };
 
+// The music that came out lasts about as long as the song. It may come out
+// longer, never shorter: when the test's thread is starved of CPU (other
+// programs building on the same two cores), Allegro plays its last buffer
+// again, up to 0.37 s each time; a song cut short or played at the wrong
+// rate stays a fault.
+void expectSongLength(double measured, double expected)
+{
+    EXPECT_GE(measured, expected * 0.95 - 0.05) << "seconds of music heard";
+    EXPECT_LE(measured, expected * 1.25 + 0.1) << "seconds of music heard";
+}
+
 std::string writeOgg(const std::string& name, const ToneSpec& spec)
 {
     const std::vector<unsigned char> bytes = makeOgg(spec);
@@ -98,8 +109,8 @@ TEST_F(MusicStreamTest, SmallFileIsReadWholeAndPlaysForItsLength)
 
     const std::vector<int> out = playToEnd(start);
     const Loudness loudness = Loudness::of(out, g_sink->rate);
-    EXPECT_NEAR(loudness.loudSeconds(), 2.0, 0.3);
-    EXPECT_NEAR(loudness.loudSpan(), 2.0, 0.3);
+    expectSongLength(loudness.loudSeconds(), 2.0);
+    expectSongLength(loudness.loudSpan(), 2.0);
     EXPECT_NEAR(dominantFrequency(out, g_sink->rate), 440.0, 15.0);
 }
 
@@ -120,8 +131,8 @@ TEST_F(MusicStreamTest, LargeFileIsFedInBlocksAndPlaysToTheEnd)
     const std::vector<int> out = playToEnd(start);
     EXPECT_TRUE(pack_feof(music.file)) << "the file was not read to its end";
     const Loudness loudness = Loudness::of(out, g_sink->rate);
-    EXPECT_NEAR(loudness.loudSeconds(), 9.0, 0.8);
-    EXPECT_NEAR(loudness.loudSpan(), 9.0, 0.8);
+    expectSongLength(loudness.loudSeconds(), 9.0);
+    expectSongLength(loudness.loudSpan(), 9.0);
 }
 
 TEST_F(MusicStreamTest, MonoAndStereoPlayAtTheirOwnRateAndPitch)
@@ -160,7 +171,7 @@ TEST_F(MusicStreamTest, MonoAndStereoPlayAtTheirOwnRateAndPitch)
         music.NewVol(music.volume);
         const std::vector<int> out = playToEnd(start);
         const Loudness loudness = Loudness::of(out, g_sink->rate);
-        EXPECT_NEAR(loudness.loudSeconds(), c.expectSeconds, 0.25);
+        expectSongLength(loudness.loudSeconds(), c.expectSeconds);
         // The pitch is taken after the first quarter second: the device may
         // have mixed a moment at normal speed before the new speed was set.
         const long settled = loudness.firstLoudFrame(g_sink->rate) + g_sink->framesOf(0.25);

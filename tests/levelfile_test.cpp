@@ -411,6 +411,30 @@ TEST_F(LevelFileTest, MakerLoadsTheLevelPicturesOnce)
     EXPECT_EQ(imagePool.getImage("spikes"), first);
 }
 
+// The game's six levels lie well inside the reader's limits.
+TEST_F(LevelFileTest, GameLevelsReadWithinTheLimits)
+{
+    for (const char* name : {"rock_1", "rock_2", "classical_1", "classical_2", "trance_1", "trance_2"}) {
+        const std::string file = repoPath(std::string("Levels/") + name + ".lvl");
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        set_config_file(file.c_str());
+        const int width = get_config_int("LevelLayout", "WIDTH", -1);
+        const int pixels = get_config_int("LevelLayout", "MAX_LEVEL_WIDTH", -1);
+        set_config_file("");
+        Map map;
+        MapMaker maker;
+        std::string out, err;
+        load(maker, file, map, out, err);
+        EXPECT_EQ(err, "") << name;
+        EXPECT_GT(width, 0) << name;
+        EXPECT_EQ(static_cast<int>(map.layout.size()), width) << name;
+        EXPECT_EQ(MAX_LEVEL_WIDTH, pixels) << name;
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->w, MAX_LEVEL_WIDTH) << name;
+        EXPECT_EQ(db->h, MAX_LEVEL_HEIGHT) << name;
+    }
+}
+
 TEST(LevelFileKeys, ColumnKeysAreLowercaseHexWithoutLeadingZeros)
 {
     const struct {

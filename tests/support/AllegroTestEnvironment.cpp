@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,12 @@ namespace {
 
 std::string g_repoRoot;
 
+[[noreturn]] void abortRun(const std::string& why)
+{
+    std::fprintf(stderr, "test environment: %s\n", why.c_str());
+    std::exit(1);
+}
+
 class AllegroEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -24,10 +31,14 @@ public:
         char cwd[PATH_MAX];
         g_repoRoot = getcwd(cwd, sizeof cwd) ? cwd : ".";
         set_color_depth(16);
-        ASSERT_EQ(allegro_init(), 0) << "Allegro needs an X display (run under Xvfb)";
+        // Without Allegro no test here means anything: fail the whole program
+        // rather than let the tests be skipped.
+        if (allegro_init() != 0)
+            abortRun("allegro_init failed: Allegro needs an X display (run under Xvfb)");
         install_keyboard();
         install_mouse();
-        ASSERT_EQ(set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1024, 768, 0, 0), 0) << allegro_error;
+        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1024, 768, 0, 0) != 0)
+            abortRun(std::string("cannot open the 1024 x 768 16-bit window: ") + allegro_error);
         jpgalleg_init();
         MISSING_BMP = create_bitmap(150, 150);
         rectfill(MISSING_BMP, 0, 0, 150, 150, makecol(255, 255, 0));

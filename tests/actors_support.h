@@ -1,0 +1,126 @@
+#pragma once
+// Helpers for the actor tests: hand-made levels drawn as text, the level
+// globals put back after each test, a bare actor, and a log of actor sounds.
+#include <allegro.h>
+
+#include <string>
+#include <vector>
+
+#include "actors/Character.h"
+#include "actors/Player.h"
+#include "app/main-Allegro.h"
+#include "app/timer.h"
+#include "gfx/ImagePool.h"
+#include "level/Map.h"
+#include "tests/support/AllegroTestEnvironment.h"
+#include "world/GameState.h"
+
+namespace actors_test {
+
+// The level globals a test may change, restored when it ends.
+class SavedLevelGlobals {
+public:
+    SavedLevelGlobals()
+        : width(MAX_LEVEL_WIDTH), height(MAX_LEVEL_HEIGHT), xStart(PLAYER_XSTART),
+          yStart(PLAYER_YSTART), gravity(GRAVITY), playerX(g_player_xPos), playerY(g_player_yPos),
+          levelEdit(g_levelEdit), latch(commaHeldDown), victoryWait(g_victoryWait)
+    {
+    }
+    ~SavedLevelGlobals()
+    {
+        MAX_LEVEL_WIDTH = width;
+        MAX_LEVEL_HEIGHT = height;
+        PLAYER_XSTART = xStart;
+        PLAYER_YSTART = yStart;
+        GRAVITY = gravity;
+        g_player_xPos = playerX;
+        g_player_yPos = playerY;
+        g_levelEdit = levelEdit;
+        commaHeldDown = latch;
+        g_victoryWait = victoryWait;
+    }
+
+private:
+    int width, height, xStart, yStart, gravity;
+    float playerX, playerY;
+    int levelEdit;
+    bool latch;
+    int (*victoryWait)();
+};
+
+// A level from text rows, the top row first, one character per cell. Sets
+// MAX_LEVEL_WIDTH and MAX_LEVEL_HEIGHT to the size of the drawing.
+inline Map mapFromRows(const std::vector<std::string>& rowsTopFirst)
+{
+    const int rows = static_cast<int>(rowsTopFirst.size());
+    const int cols = rows ? static_cast<int>(rowsTopFirst[0].size()) : 0;
+    MAX_LEVEL_WIDTH = cols * CELL_SIZE;
+    MAX_LEVEL_HEIGHT = rows * CELL_SIZE;
+    Map map;
+    map.layout.assign(cols, std::vector<char>(rows, CELL_EMPTY));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            map.layout[c][rows - 1 - r] = rowsTopFirst[r][c];
+    return map;
+}
+
+// An open level `cols` x `rows` with `floorRows` rows of tiles at the bottom.
+inline Map openLevel(int cols, int rows, int floorRows)
+{
+    std::vector<std::string> text(rows, std::string(cols, '.'));
+    for (int r = rows - floorRows; r < rows; ++r)
+        text[r] = std::string(cols, '_');
+    return mapFromRows(text);
+}
+
+inline char& cell(Map& map, int col, int row) { return map.layout[col][row]; }
+
+// An actor with nothing of its own: only the shared tile collision.
+class Box : public Character {
+public:
+    Box(float x_, float y_, int w, int h)
+    {
+        x = x_;
+        y = y_;
+        width = w;
+        height = h;
+    }
+    void draw() override {}
+    void update(Map&) override {}
+};
+
+// Every actor sound played while it lives, in order.
+class SoundLog {
+public:
+    SoundLog()
+    {
+        played().clear();
+        g_actorSoundListener = [](int index) { played().push_back(index); };
+    }
+    ~SoundLog() { g_actorSoundListener = nullptr; }
+    static std::vector<int>& played()
+    {
+        static std::vector<int> log;
+        return log;
+    }
+    int count(int index) const
+    {
+        int n = 0;
+        for (int i : played())
+            n += i == index;
+        return n;
+    }
+};
+
+// One logic tick of the hero as the level update runs it: position recorded,
+// then the hero's own update.
+inline void playerTick(Player& p, Map& map)
+{
+    g_player_xPos = p.x;
+    g_player_yPos = p.y;
+    p.update(map);
+}
+
+inline void hold(int k, bool down = true) { key[k] = down ? 1 : 0; }
+
+} // namespace actors_test
