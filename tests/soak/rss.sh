@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Soak: the playtest runner plays the six solution replays ROUNDS times
+# (default 50) in one process. Resident memory after every round must stay
+# within a small margin of what it was after the first round, and every
+# round must end each replay exactly as the first round did (nothing of one
+# level may linger into the next).
+#   tests/soak/rss.sh BUILD_DIR [ROUNDS]
+set -u
+cd "$(dirname "$0")/../.."
+. tests/soak/common.inc
+rounds=${2:-50}
+# The C library's allocator normally moves its threshold for giving large
+# blocks back to the system as the program runs, and keeps freed heap memory:
+# resident memory then swings by tens of megabytes from one round to the next
+# with nothing leaked. Fixed thresholds make it follow the memory in use, so
+# a small margin is enough.
+export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072:glibc.malloc.trim_threshold=131072
+margin_kb=${BRASSELWICK_SOAK_MARGIN_KB:-1024}
+solution_pairs
+
+log=$(mktemp /tmp/brasselwick-soak-XXXXXX)
+trap 'rm -f "$log"' EXIT
+started=$SECONDS
+"$runner" --rounds "$rounds" --rss "${pairs[@]}" >"$log" 2>&1
+status=$?
+[ "$status" -eq 0 ] || { tail -20 "$log"; echo "FAIL: the runner ended with status $status"; exit 1; }
+
+runs=$((${#pairs[@]} / 2))
+outcomes=$(grep -E "^Levels/.*: " "$log")
+[ "$(wc -l <<<"$outcomes")" -eq $((runs * rounds)) ] || { tail -20 "$log"; echo "FAIL: not every run reported"; exit 1; }
+first_round=$(head -n "$runs" <<<"$outcomes")
+for ((round = 2; round <= rounds; ++round)); do
+    this_round=$(sed -n "$(((round - 1) * runs + 1)),$((round * runs))p" <<<"$outcomes")
+    [ "$this_round" = "$first_round" ] || {
+        echo "FAIL: round $round played differently from round 1:"
+        diff <(echo "$first_round") <(echo "$this_round")
+        exit 1
+    }
+done
+
+rss=($(awk '/^round [0-9]+ rss_kb / { print $4 }' "$log"))
+[ ${#rss[@]} -eq "$rounds" ] || { echo "FAIL: expected $rounds memory readings, got ${#rss[@]}"; exit 1; }
+first=${rss[0]}
+highest=$first
+for kb in "${rss[@]}"; do ((kb > highest)) && highest=$kb; done
+echo "$first_round"
+echo "soak: $rounds rounds of $runs replays in $((SECONDS - started)) s; resident memory after round 1: $first kB, highest after: $highest kB, after round $rounds: ${rss[-1]} kB (margin $margin_kb kB)"
+((highest - first <= margin_kb)) || { echo "FAIL: resident memory grew by $((highest - first)) kB after the first round"; exit 1; }
+echo "soak rss: ok"
