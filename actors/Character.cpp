@@ -296,5 +296,63 @@ void hurtPlayerP(Player* p) { hurt(p, ActorSound::HEAL); }
 
 int Character::collisionCheck(Map& map) { return TileCheck(*this, map).run(); }
 
-// Placeholder until the contact test lands.
-int contactTest(Character&, Character&) { return CONTACT_NONE; }
+namespace {
+
+const float CONTACT_PUSH = 20.0f;
+const float CONTACT_BOUNCE = 10.0f;
+
+struct Edges {
+    float top, bottom, left, right;
+    explicit Edges(const Character& c)
+        : top(c.y - c.height), bottom(c.y), left(c.x), right(c.x + c.width)
+    {
+    }
+};
+
+// Both actors are pushed apart sideways, each away from the other.
+void pushApart(Character& self, Character& other)
+{
+    const float away = other.x > self.x ? CONTACT_PUSH : -CONTACT_PUSH;
+    other.xVel += away;
+    self.xVel -= away;
+}
+
+} // namespace
+
+int contactTest(Character& self, Character& other)
+{
+    const Edges p(self);
+    const Edges o(other);
+    // A box wider than `self` on both sides does not pass this test.
+    const bool overlapsAcross = (o.left >= p.left && o.left < p.right) ||
+                                (o.right > p.left && o.right <= p.right);
+    const bool overlapsVertically = p.bottom > o.top && p.top < o.bottom;
+
+    if (static_cast<int>(o.bottom - p.top) >= 1 && o.top <= p.top && overlapsAcross) {
+        // `other` ends up standing on top of `self`.
+        pushApart(self, other);
+        other.yVel = GRAVITY > 0 ? -CONTACT_BOUNCE : CONTACT_BOUNCE;
+        other.jumpTicks = 5;
+        other.y = p.top;
+        return GRAVITY > 0 ? CONTACT_HEAD : CONTACT_FEET;
+    }
+    if (static_cast<int>(p.bottom - o.top) >= 1 && o.bottom > p.bottom && overlapsAcross) {
+        // `other` ends up with its top at the feet of `self`.
+        pushApart(self, other);
+        other.yVel = GRAVITY > 0 ? CONTACT_BOUNCE : -CONTACT_BOUNCE;
+        other.jumpTicks = 5;
+        other.y = p.bottom + other.height;
+        return GRAVITY >= 0 ? CONTACT_FEET : CONTACT_HEAD;
+    }
+    if (o.right >= p.left && o.left <= p.left && overlapsVertically) {
+        other.xVel = -CONTACT_PUSH;
+        self.xVel = CONTACT_PUSH;
+        return CONTACT_LEFT;
+    }
+    if (o.left <= p.right && o.right >= p.right && overlapsVertically) {
+        other.xVel = CONTACT_PUSH;
+        self.xVel = -CONTACT_PUSH;
+        return CONTACT_RIGHT;
+    }
+    return CONTACT_NONE;
+}

@@ -1,6 +1,9 @@
 #include "actors/HitBox.h"
 
-// Placeholder until shots and hit boxes land.
+#include <allegro.h>
+
+#include "app/main-Allegro.h"
+
 HitBox::HitBox(float x_, float y_, int w, int h)
 {
     x = x_;
@@ -8,5 +11,18 @@ HitBox::HitBox(float x_, float y_, int w, int h)
     width = w;
     height = h;
 }
-void HitBox::draw() {}
-void HitBox::update(Map&) {}
+
+// The game never draws its hit boxes; this shows one when looking for it.
+void HitBox::draw()
+{
+    if (!db)
+        return;
+    rectfill(db, static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + width),
+             static_cast<int>(y - height), makecol(0, 255, 255));
+}
+
+void HitBox::update(Map&)
+{
+    y += yVel;
+    x += xVel;
+}

@@ -4,11 +4,13 @@
 
 #include <cmath>
 
+#include "actors/Projectile.h"
 #include "app/main-Allegro.h"
 #include "app/timer.h"
 #include "audio/sound.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
+#include "world/GameState.h"
 
 bool commaHeldDown = false;
 
@@ -25,6 +27,12 @@ const float TAKE_OFF_SPEED = 26.0f;
 // Jump counter values: on the ground, and once the held-jump boost is over.
 const int JUMP_ON_GROUND = 0;
 const int JUMP_BOOST_OVER = 5;
+
+// Combat: the window after a strike for the next press, and the air shot.
+const int COMBO_WINDOW_HSECS = 10;
+const int SHOT_GROOVE_COST = 5;
+const int SHOT_GROOVE_NEEDED_ABOVE = 5;
+const float SHOT_SPEED = 15.0f;
 
 const int RUN_FRAME_HSECS = 10;
 const int RUN_CYCLE_HSECS = 60;
@@ -169,7 +177,98 @@ void Player::update(Map& map)
     if (collisionCheck(map) == CONTACT_END)
         levelWon();
 
-    // Attack and fire input, then the strike phase timers: still to come.
+    const int now = g_hSecCounter;
+    if (attackInput())
+        return;
+    runPhaseTimers(now);
+}
+
+void Player::startStrike(int phase, int sfx)
+{
+    playActorSound(sfx);
+    commaHeldDown = true;
+    state = phase;
+    // Stamped by the first drawing of the phase.
+    actionStart = -1;
+}
+
+void Player::fire()
+{
+    commaHeldDown = true;
+    groove -= SHOT_GROOVE_COST;
+    if (groove < 0)
+        groove = 0;
+    playActorSound(ActorSound::SHOT);
+    const float launchX = facingRight ? x + width : x;
+    const float launchY = y - height / 2;
+    const float speed = facingRight ? SHOT_SPEED : -SHOT_SPEED;
+    projectiles.push_back(new Projectile(launchX, launchY, speed));
+}
+
+// Z strikes on the ground and fires in the air, once per press. Returns true
+// when a strike began: the rest of the tick is skipped.
+bool Player::attackInput()
+{
+    if (g_levelEdit || !key[KEY_Z]) {
+        commaHeldDown = false;
+        return false;
+    }
+    if (commaHeldDown)
+        return false;
+    if (state != STATE_AIRBORNE) {
+        if (!isAttacking()) {
+            startStrike(STATE_ATTACK1, ActorSound::MELEE_HIT1);
+            return true;
+        }
+        if (state == STATE_COMBO1) {
+            startStrike(STATE_ATTACK2, ActorSound::MELEE_HIT2);
+            return true;
+        }
+        if (state == STATE_COMBO2) {
+            startStrike(STATE_ATTACK3, ActorSound::MELEE_HIT3);
+            return true;
+        }
+        // A press during a strike is ignored, not queued.
+        return false;
+    }
+    if (groove > SHOT_GROOVE_NEEDED_ABOVE)
+        fire();
+    return false;
+}
+
+void Player::runPhaseTimers(int now)
+{
+    // A phase not yet drawn has not started counting.
+    if (actionStart == -1)
+        return;
+    const int elapsed = now - actionStart;
+    switch (state) {
+    case STATE_ATTACK1:
+        if (elapsed > attack1Time)
+            endPhase(STATE_COMBO1);
+        break;
+    case STATE_ATTACK2:
+        if (elapsed > attack2Time)
+            endPhase(STATE_COMBO2);
+        break;
+    case STATE_ATTACK3:
+        if (elapsed > attack3Time)
+            endPhase(STATE_IDLE);
+        break;
+    case STATE_COMBO1:
+    case STATE_COMBO2:
+        if (elapsed > COMBO_WINDOW_HSECS)
+            endPhase(STATE_IDLE);
+        break;
+    default:
+        break;
+    }
+}
+
+void Player::endPhase(int next)
+{
+    state = next;
+    actionStart = -1;
 }
 
 std::string Player::frameName(int now)

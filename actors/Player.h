@@ -40,4 +40,9 @@ private:
     void steer();
     void jump();
     void levelWon();
+    bool attackInput();
+    void startStrike(int phase, int sfx);
+    void fire();
+    void runPhaseTimers(int now);
+    void endPhase(int next);
 };

@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/timer.h"
 #include "audio/sound.h"
+#include "level/Map.h"
+#include "level/MapMaker.h"
+#include "world/GameState.h"
 
 BITMAP* db = nullptr;
 BITMAP* MISSING_BMP = nullptr;
@@ -258,13 +262,99 @@ std::string LevelSelect()
 // ---------------------------------------------------------------------------
 // Level play
 
-// Placeholder until the level loop lands: the empty name (Escape on a menu)
-// quits, any level returns straight to the level-select screen.
+namespace {
+
+// The theme's song: rock, trance and classical levels each have their own.
+void startThemeSong()
+{
+    if (g_levType == 0)
+        sound.loadSong(0);
+    else if (g_levType == 2)
+        sound.loadSong(2);
+    else if (g_levType == 1)
+        sound.loadSong(1);
+}
+
+bool escapeHeld() { return key[KEY_ESC]; }
+
+} // namespace
+
+void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& levelName)
+{
+    // usage counter: 20playLevel
+    maker.loadMap(levelName, map);
+    // The pointer stays hidden for the whole level unless the editor is on.
+    if (g_levelEdit)
+        show_mouse(screen);
+    else
+        scare_mouse();
+    startThemeSong();
+    state.player.x = static_cast<float>(PLAYER_XSTART);
+    state.player.y = static_cast<float>(PLAYER_YSTART);
+    // usage counter: 21playLevelLoaded
+}
+
+bool levelGoesOn(GameState& state) { return !key[KEY_ESC] && 0 < state.player.health; }
+
+void drawLevelFrame(GameState& state, Map& map, BITMAP* target)
+{
+    // usage counter: 210playLevelClick (first frame of a level only)
+    scare_mouse();
+    // usage counter: 211playLevelClick (first frame of a level only)
+    map.draw(state);
+    // usage counter: 212playLevelClick (first frame of a level only)
+    state.draw();
+    // The level reaches the screen only through this one copy of the camera's window.
+    blit(db, target, state.cameraX, state.cameraY, 0, 0, SCREEN_W, SCREEN_H);
+    // usage counter: 213playLevelClick (first frame of a level only)
+    unscare_mouse();
+    // usage counter: 214playLevelClick (first frame of a level only)
+}
+
+void runLevelTick(GameState& state, Map& map, MapMaker& maker)
+{
+    sound.playQueuedSounds();
+    state.update(map);
+    maker.update(state, map);
+}
+
+void runOwedTicks(GameState& state, Map& map, MapMaker& maker)
+{
+    while (timer.NotRenderingNow()) {
+        runLevelTick(state, map, maker);
+        timer.NoteFrameTime();
+    }
+}
+
+void endLevel(GameState& state)
+{
+    // The menus must not take the Escape that ended the level for a new press.
+    while (escapeHeld())
+        pumpAndRest();
+    // usage counter: 30exitingPlayLevel
+    sound.loadSong(3);
+    state.unloadAll();
+}
+
 int game_playLevel(std::string levelName)
 {
+    GameState state;
+    Map map;
+    MapMaker maker;
+    // The menus ask to quit with an empty level name.
     if (levelName.empty()) {
+        // usage counter: 205playLevelHasNoName
         sound.unloadSfxAndMusic();
+        state.unloadAll();
         exit(0);
     }
+    startLevel(state, map, maker, levelName);
+    // Frames are drawn as fast as the machine allows; the logic catches up
+    // with the clock in whole ticks, 30 a second, whatever the frame rate.
+    while (levelGoesOn(state)) {
+        drawLevelFrame(state, map, screen);
+        runOwedTicks(state, map, maker);
+    }
+    endLevel(state);
     return 0;
 }

@@ -5,6 +5,9 @@
 #include <vector>
 
 struct BITMAP;
+class GameState;
+class Map;
+class MapMaker;
 
 extern BITMAP* db;          // level-sized back buffer
 extern BITMAP* MISSING_BMP; // yellow square drawn for any missing picture
@@ -14,6 +17,21 @@ int game_init();
 std::string introLevelSelect();
 std::string LevelSelect();
 int game_playLevel(std::string levelName);
+
+// One level's play in the steps that game_playLevel runs, shared with any
+// program that plays a level without the real clock.
+// Reads the level, hides the pointer, starts the theme's song, places the hero.
+void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& levelName);
+// True until Escape is held or the hero's health is gone.
+bool levelGoesOn(GameState& state);
+// One frame: the level and its actors into db, then the camera's window to `target`.
+void drawLevelFrame(GameState& state, Map& map, BITMAP* target);
+// One logic tick: the music pump, the world's update, the editor's update.
+void runLevelTick(GameState& state, Map& map, MapMaker& maker);
+// Every tick the frame timer owes, one after another.
+void runOwedTicks(GameState& state, Map& map, MapMaker& maker);
+// Waits for Escape's release, brings back the title song, empties the world.
+void endLevel(GameState& state);
 
 // Adds one to a usage counter in "log.txt".
 void countUsage(const char* key);

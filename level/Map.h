@@ -36,3 +36,7 @@ public:
 
 bool is_a_tile(char c);
 void safe_tile_place(char c, char& cell);
+
+// Autotiling of the tile cell at (col, row): the 16 tile piece numbers, four
+// rows of four, top row first, chosen from its eight neighbours.
+void autotilePieces(Map& map, int col, int row, int pieces[16]);

@@ -3,6 +3,7 @@
 // globals put back after each test, a bare actor, and a log of actor sounds.
 #include <allegro.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,39 @@ public:
             n += i == index;
         return n;
     }
+};
+
+// While it lives, `bmp` stands in for the named pictures of the pool and for
+// the fallback picture, so drawing tests see a known picture whatever the
+// data folder holds.
+class ScopedImages {
+public:
+    ScopedImages(const std::vector<std::string>& names, BITMAP* bmp) : names(names), missing(MISSING_BMP)
+    {
+        for (const std::string& name : names) {
+            auto found = imagePool.images.find(name);
+            if (found != imagePool.images.end())
+                previous[name] = found->second;
+            imagePool.images[name] = bmp;
+        }
+        MISSING_BMP = bmp;
+    }
+    ~ScopedImages()
+    {
+        MISSING_BMP = missing;
+        for (const std::string& name : names) {
+            auto found = previous.find(name);
+            if (found != previous.end())
+                imagePool.images[name] = found->second;
+            else
+                imagePool.images.erase(name);
+        }
+    }
+
+private:
+    std::vector<std::string> names;
+    BITMAP* missing;
+    std::map<std::string, BITMAP*> previous;
 };
 
 // One logic tick of the hero as the level update runs it: position recorded,

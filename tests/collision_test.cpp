@@ -23,14 +23,14 @@ protected:
 
     // Floor: rows 0 and 1 (top face y = 288). Ceiling: rows 15 to 19 (bottom
     // face y = 80). Walls: columns 2 and 10 between rows 5 and 12.
-    Map roomLevel(char floor = '_')
+    Map roomLevel(char floor = '_', char ceiling = '_')
     {
         Map map = openLevel(20, 20, 0);
         for (int c = 0; c < 20; ++c) {
             cell(map, c, 0) = floor;
             cell(map, c, 1) = floor;
             for (int r = 15; r < 20; ++r)
-                cell(map, c, r) = '_';
+                cell(map, c, r) = ceiling;
         }
         for (int r = 5; r <= 12; ++r) {
             cell(map, 2, r) = '_';
@@ -135,217 +135,273 @@ TEST_F(CollisionTest, WallsStopMotionTowardThemInBothGravities)
 
 TEST_F(CollisionTest, LeftAndTopEdgesClampWithoutTouchingVelocity)
 {
-    Map map = openLevel(20, 20, 0);
-    Box left(-3, 200, 48, 32);
-    left.xVel = -5;
-    left.collisionCheck(map);
-    EXPECT_FLOAT_EQ(left.x, 0);
-    EXPECT_FLOAT_EQ(left.xVel, -5);
+    for (int gravity : {2, -2}) {
+        SCOPED_TRACE(::testing::Message() << "gravity " << gravity);
+        GRAVITY = gravity;
+        Map map = openLevel(20, 20, 0);
+        Box left(-3, 200, 48, 32);
+        left.xVel = -5;
+        left.collisionCheck(map);
+        EXPECT_FLOAT_EQ(left.x, 0);
+        EXPECT_FLOAT_EQ(left.xVel, -5);
 
-    Box high(100, 20, 48, 32);
-    high.yVel = -10;
-    high.jumpTicks = 2;
-    high.collisionCheck(map);
-    EXPECT_FLOAT_EQ(high.y, 32);
-    EXPECT_EQ(high.jumpTicks, 5);
-    EXPECT_FLOAT_EQ(high.yVel, -10);
+        Box high(100, 20, 48, 32);
+        high.yVel = -10;
+        high.jumpTicks = 2;
+        high.collisionCheck(map);
+        EXPECT_FLOAT_EQ(high.y, 32);
+        EXPECT_EQ(high.jumpTicks, 5);
+        EXPECT_FLOAT_EQ(high.yVel, -10);
+    }
 }
 
 TEST_F(CollisionTest, PastTheRightEdgeRemovesAtOnceWithoutScanning)
 {
-    const struct {
-        float overshoot;
-        bool removed;
-    } cases[] = {{0.5f, true}, {0, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.overshoot);
-        Map map = openLevel(20, 20, 0);
-        const float x = 320 - 48 + c.overshoot;
-        Box a(x, 200, 48, 32);
-        a.state = STATE_RUN;
-        a.hurtTicks = 3;
-        a.health = 10;
-        // A health box in the box's cells shows whether it was scanned.
-        cell(map, 19, 8) = 'm';
-        const int result = a.collisionCheck(map);
-        EXPECT_EQ(a.hurtTicks, 2);
-        if (c.removed) {
-            EXPECT_EQ(result, CONTACT_NONE);
-            EXPECT_EQ(a.state, STATE_REMOVE);
-            EXPECT_EQ(cell(map, 19, 8), 'm');
-            EXPECT_FLOAT_EQ(a.health, 10);
-            EXPECT_FLOAT_EQ(a.x, x);
-            EXPECT_EQ(map.layout.size(), 20u);
-        } else {
-            EXPECT_EQ(a.state, STATE_AIRBORNE);
-            EXPECT_EQ(cell(map, 19, 8), '.');
-            EXPECT_FLOAT_EQ(a.health, 60);
+    for (int gravity : {2, -2}) {
+        SCOPED_TRACE(::testing::Message() << "gravity " << gravity);
+        GRAVITY = gravity;
+        const struct {
+            float overshoot;
+            bool removed;
+        } cases[] = {{0.5f, true}, {0, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.overshoot);
+            Map map = openLevel(20, 20, 0);
+            const float x = 320 - 48 + c.overshoot;
+            Box a(x, 200, 48, 32);
+            a.state = STATE_RUN;
+            a.hurtTicks = 3;
+            a.health = 10;
+            // A health box in the box's cells shows whether it was scanned.
+            cell(map, 19, 8) = 'm';
+            const int result = a.collisionCheck(map);
+            EXPECT_EQ(a.hurtTicks, 2);
+            if (c.removed) {
+                EXPECT_EQ(result, CONTACT_NONE);
+                EXPECT_EQ(a.state, STATE_REMOVE);
+                EXPECT_EQ(cell(map, 19, 8), 'm');
+                EXPECT_FLOAT_EQ(a.health, 10);
+                EXPECT_FLOAT_EQ(a.x, x);
+                EXPECT_EQ(map.layout.size(), 20u);
+            } else {
+                EXPECT_EQ(a.state, STATE_AIRBORNE);
+                EXPECT_EQ(cell(map, 19, 8), '.');
+                EXPECT_FLOAT_EQ(a.health, 60);
+            }
         }
     }
 }
 
 TEST_F(CollisionTest, FeetBelowTheBottomRemoveAndNegativeRowsAreNeverStored)
 {
-    Map map = roomLevel();
-    std::vector<size_t> heights;
-    for (const auto& column : map.layout)
-        heights.push_back(column.size());
-    Box a(64, H + 40, 48, 32);
-    a.yVel = 12;
-    EXPECT_EQ(a.collisionCheck(map), CONTACT_NONE);
-    EXPECT_EQ(a.state, STATE_REMOVE);
-    for (size_t c = 0; c < heights.size(); ++c)
-        EXPECT_EQ(map.layout[c].size(), heights[c]) << "column " << c;
-    EXPECT_EQ(cell(map, 5, 0), '_');
+    for (int gravity : {2, -2}) {
+        SCOPED_TRACE(::testing::Message() << "gravity " << gravity);
+        GRAVITY = gravity;
+        Map map = roomLevel();
+        std::vector<size_t> heights;
+        for (const auto& column : map.layout)
+            heights.push_back(column.size());
+        Box a(64, H + 40, 48, 32);
+        a.yVel = 12;
+        // Reversed, the floor tile in the box's top row is stood on first.
+        EXPECT_EQ(a.collisionCheck(map), gravity > 0 ? CONTACT_NONE : CONTACT_HEAD);
+        EXPECT_EQ(a.state, STATE_REMOVE);
+        for (size_t c = 0; c < heights.size(); ++c)
+            EXPECT_EQ(map.layout[c].size(), heights[c]) << "column " << c;
+        EXPECT_EQ(cell(map, 5, 0), '_');
 
-    Box justBelow(64, H + 1, 48, 32);
-    justBelow.collisionCheck(map);
-    EXPECT_EQ(justBelow.state, STATE_REMOVE);
-    Box onTheBottom(64, H, 48, 32);
-    Map open = openLevel(20, 20, 0);
-    onTheBottom.collisionCheck(open);
-    EXPECT_EQ(onTheBottom.state, STATE_AIRBORNE);
+        Box justBelow(64, H + 1, 48, 32);
+        justBelow.collisionCheck(map);
+        EXPECT_EQ(justBelow.state, STATE_REMOVE);
+        Box onTheBottom(64, H, 48, 32);
+        Map open = openLevel(20, 20, 0);
+        onTheBottom.collisionCheck(open);
+        EXPECT_EQ(onTheBottom.state, STATE_AIRBORNE);
+    }
 }
 
 TEST_F(CollisionTest, KillBlockRemovesTheToucherAndItself)
 {
-    // Column 5 is interior (found by the floor scan), column 4 an edge
-    // (found by the wall scan).
-    const struct {
-        int col, row;
-    } cases[] = {{5, 8}, {4, 7}, {7, 8}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.col);
-        Map map = openLevel(20, 20, 0);
-        cell(map, c.col, c.row) = '%';
-        Player hero; // even the hero
-        hero.x = 64;
-        hero.y = 200;
-        hero.width = 48;
-        hero.height = 32;
-        EXPECT_EQ(hero.collisionCheck(map), CONTACT_KILL);
-        EXPECT_EQ(hero.state, STATE_REMOVE);
-        EXPECT_EQ(cell(map, c.col, c.row), '.');
+    for (int gravity : {2, -2}) {
+        SCOPED_TRACE(::testing::Message() << "gravity " << gravity);
+        GRAVITY = gravity;
+        // Column 5 is interior (found by the floor scan), column 4 an edge
+        // (found by the wall scan).
+        const struct {
+            int col, row;
+        } cases[] = {{5, 8}, {4, 7}, {7, 8}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.col);
+            Map map = openLevel(20, 20, 0);
+            cell(map, c.col, c.row) = '%';
+            Player hero; // even the hero
+            hero.x = 64;
+            hero.y = 200;
+            hero.width = 48;
+            hero.height = 32;
+            EXPECT_EQ(hero.collisionCheck(map), CONTACT_KILL);
+            EXPECT_EQ(hero.state, STATE_REMOVE);
+            EXPECT_EQ(cell(map, c.col, c.row), '.');
+        }
     }
 }
 
 TEST_F(CollisionTest, HealthBoxesHealUpToAHundredEach)
 {
-    const struct {
-        const char* what;
-        float health;
-        std::vector<std::pair<int, int>> boxes; // column, row
-        float healthAfter;
-    } cases[] = {
-        {"two boxes in one check", 10, {{5, 8}, {4, 7}}, 100},
-        {"two boxes from nothing", 0, {{5, 8}, {6, 7}}, 100},
-        {"one box", 20, {{6, 8}}, 70},
-        {"one box near full", 90, {{7, 7}}, 100},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Map map = openLevel(20, 20, 0);
-        for (const auto& b : c.boxes)
-            cell(map, b.first, b.second) = 'm';
-        Box a(64, 200, 48, 32);
-        a.health = c.health;
-        SoundLog::played().clear();
-        EXPECT_EQ(a.collisionCheck(map), CONTACT_NONE);
-        EXPECT_FLOAT_EQ(a.health, c.healthAfter);
-        std::vector<int> expected;
-        for (const auto& b : c.boxes) {
-            EXPECT_EQ(cell(map, b.first, b.second), '.');
-            expected.push_back(ActorSound::MEDPACK);
-            expected.push_back(ActorSound::HEAL);
+    for (int gravity : {2, -2}) {
+        SCOPED_TRACE(::testing::Message() << "gravity " << gravity);
+        GRAVITY = gravity;
+        const struct {
+            const char* what;
+            float health;
+            std::vector<std::pair<int, int>> boxes; // column, row
+            float healthAfter;
+        } cases[] = {
+            {"two boxes in one check", 10, {{5, 8}, {4, 7}}, 100},
+            {"two boxes from nothing", 0, {{5, 8}, {6, 7}}, 100},
+            {"one box", 20, {{6, 8}}, 70},
+            {"one box near full", 90, {{7, 7}}, 100},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            Map map = openLevel(20, 20, 0);
+            for (const auto& b : c.boxes)
+                cell(map, b.first, b.second) = 'm';
+            Box a(64, 200, 48, 32);
+            a.health = c.health;
+            SoundLog::played().clear();
+            EXPECT_EQ(a.collisionCheck(map), CONTACT_NONE);
+            EXPECT_FLOAT_EQ(a.health, c.healthAfter);
+            std::vector<int> expected;
+            for (const auto& b : c.boxes) {
+                EXPECT_EQ(cell(map, b.first, b.second), '.');
+                expected.push_back(ActorSound::MEDPACK);
+                expected.push_back(ActorSound::HEAL);
+            }
+            EXPECT_EQ(SoundLog::played(), expected);
         }
-        EXPECT_EQ(SoundLog::played(), expected);
     }
 }
 
 TEST_F(CollisionTest, LevelEndStopsTheCheck)
 {
-    // The ending in an interior column (floor scan) or an edge column (wall
-    // scan); a health box that the same scan would reach later stays.
-    const struct {
-        int endCol, boxCol;
-    } cases[] = {{5, 6}, {4, 7}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.endCol);
-        Map map = openLevel(20, 20, 0);
-        cell(map, c.endCol, 7) = 'e';
-        cell(map, c.boxCol, 8) = 'm';
-        Box a(64, 200, 48, 32);
-        a.health = 10;
-        EXPECT_EQ(a.collisionCheck(map), CONTACT_END);
-        EXPECT_EQ(cell(map, c.endCol, 7), 'e');
-        EXPECT_EQ(cell(map, c.boxCol, 8), 'm');
-        EXPECT_FLOAT_EQ(a.health, 10);
+    for (int gravity : {2, -2}) {
+        SCOPED_TRACE(::testing::Message() << "gravity " << gravity);
+        GRAVITY = gravity;
+        // The ending in an interior column (floor scan) or an edge column (wall
+        // scan); a health box that the same scan would reach later stays.
+        const struct {
+            int endCol, boxCol;
+        } cases[] = {{5, 6}, {4, 7}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.endCol);
+            Map map = openLevel(20, 20, 0);
+            cell(map, c.endCol, 7) = 'e';
+            cell(map, c.boxCol, 8) = 'm';
+            Box a(64, 200, 48, 32);
+            a.health = 10;
+            EXPECT_EQ(a.collisionCheck(map), CONTACT_END);
+            EXPECT_EQ(cell(map, c.endCol, 7), 'e');
+            EXPECT_EQ(cell(map, c.boxCol, 8), 'm');
+            EXPECT_FLOAT_EQ(a.health, 10);
+        }
     }
 }
 
-TEST_F(CollisionTest, SpikesHurtOnLandingButNotWhileStandingOnThem)
+// An actor lands on spikes and then stands there for eleven more checks.
+// In normal gravity the cell under the feet is only tested for solidity, so
+// only the landing hurts. Reversed, the spiked ceiling it stands on lies in
+// the box's head row, which the floor scan visits, so it keeps hurting
+// whenever the invulnerability has run out.
+TEST_F(CollisionTest, SpikesHurtOnLandingAndReversedWhileStandingOnThem)
 {
-    Map map = roomLevel('>');
-    Box a(64, 293, 48, 32);
-    a.yVel = 6;
-    a.health = 100;
-    a.state = STATE_AIRBORNE;
-    playerNear(a);
-    EXPECT_EQ(a.collisionCheck(map), CONTACT_FEET);
-    EXPECT_FLOAT_EQ(a.health, 84);
-    EXPECT_EQ(a.hurtTicks, 5);
-    EXPECT_FLOAT_EQ(a.y, 288);
-    EXPECT_EQ(SoundLog::played(), (std::vector<int>{ActorSound::HURT, ActorSound::BUMP}));
+    const struct {
+        int gravity;
+        float y, yVel, yLanded;
+        int landing;
+        std::vector<int> hurtOnTick;
+    } cases[] = {
+        {2, 293, 6, 288, CONTACT_FEET, {1}},
+        {-2, 107, -8, 112, CONTACT_FEET, {1, 6, 11}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "gravity " << c.gravity);
+        GRAVITY = c.gravity;
+        Map map = roomLevel('>', '>');
+        Box a(64, c.y, 48, 32);
+        a.yVel = c.yVel;
+        a.health = 100;
+        a.state = STATE_AIRBORNE;
+        playerNear(a);
+        SoundLog::played().clear();
+        EXPECT_EQ(a.collisionCheck(map), c.landing);
+        EXPECT_FLOAT_EQ(a.y, c.yLanded);
+        EXPECT_EQ(a.hurtTicks, 5);
+        EXPECT_EQ(SoundLog::played(), (std::vector<int>{ActorSound::HURT, ActorSound::BUMP}));
 
-    for (int tick = 0; tick < 12; ++tick) {
-        EXPECT_EQ(a.collisionCheck(map), CONTACT_FEET);
-        EXPECT_FLOAT_EQ(a.y, 288);
+        std::vector<int> hurtOnTick{1};
+        for (int tick = 2; tick <= 12; ++tick) {
+            const float before = a.health;
+            a.collisionCheck(map);
+            EXPECT_FLOAT_EQ(a.y, c.yLanded);
+            if (a.health < before)
+                hurtOnTick.push_back(tick);
+        }
+        EXPECT_EQ(hurtOnTick, c.hurtOnTick);
+        EXPECT_FLOAT_EQ(a.health, 100 - 16 * c.hurtOnTick.size());
     }
-    EXPECT_EQ(a.hurtTicks, 0);
-    EXPECT_FLOAT_EQ(a.health, 84);
 }
 
 TEST_F(CollisionTest, SpikesFromTheSideHurtAtMostEveryFifthTick)
 {
-    Map map = openLevel(20, 20, 0);
-    for (int r = 0; r < 20; ++r)
-        cell(map, 10, r) = '>';
-    Box a(112, 200, 48, 32);
-    a.health = 100;
-    std::vector<int> hurtOnTick;
-    for (int tick = 1; tick <= 12; ++tick) {
-        const float before = a.health;
-        a.xVel = 6;
-        a.x += a.xVel;
-        EXPECT_EQ(a.collisionCheck(map), CONTACT_RIGHT);
-        EXPECT_FLOAT_EQ(a.x, 112);
-        if (a.health < before)
-            hurtOnTick.push_back(tick);
+    for (int gravity : {2, -2}) {
+        SCOPED_TRACE(::testing::Message() << "gravity " << gravity);
+        GRAVITY = gravity;
+        Map map = openLevel(20, 20, 0);
+        for (int r = 0; r < 20; ++r)
+            cell(map, 10, r) = '>';
+        Box a(112, 200, 48, 32);
+        a.health = 100;
+        std::vector<int> hurtOnTick;
+        for (int tick = 1; tick <= 12; ++tick) {
+            const float before = a.health;
+            a.xVel = 6;
+            a.x += a.xVel;
+            EXPECT_EQ(a.collisionCheck(map), CONTACT_RIGHT);
+            EXPECT_FLOAT_EQ(a.x, 112);
+            if (a.health < before)
+                hurtOnTick.push_back(tick);
+        }
+        EXPECT_EQ(hurtOnTick, (std::vector<int>{1, 6, 11}));
+        EXPECT_FLOAT_EQ(a.health, 100 - 3 * 16);
     }
-    EXPECT_EQ(hurtOnTick, (std::vector<int>{1, 6, 11}));
-    EXPECT_FLOAT_EQ(a.health, 100 - 3 * 16);
 }
 
 TEST_F(CollisionTest, ActorNarrowerThanThreeColumnsNeverLands)
 {
+    // Falling onto the floor, or rising onto the ceiling in reversed gravity.
     const struct {
-        int width;
+        int width, gravity;
+        float y, yVel, yLanded;
         bool lands;
-    } cases[] = {{31, false}, {32, true}, {20, false}};
+    } cases[] = {{31, 2, 293, 6, 288, false},  {32, 2, 293, 6, 288, true},  {20, 2, 293, 6, 288, false},
+                 {31, -2, 107, -8, 112, false}, {32, -2, 107, -8, 112, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(::testing::Message() << "width " << c.width << " gravity " << c.gravity);
+        GRAVITY = c.gravity;
         Map map = roomLevel();
-        Box a(64, 293, c.width, 32);
-        a.yVel = 6;
+        Box a(64, c.y, c.width, 32);
+        a.yVel = c.yVel;
         a.state = STATE_AIRBORNE;
         const int result = a.collisionCheck(map);
         if (c.lands) {
             EXPECT_EQ(result, CONTACT_FEET);
-            EXPECT_FLOAT_EQ(a.y, 288);
+            EXPECT_FLOAT_EQ(a.y, c.yLanded);
+            EXPECT_FLOAT_EQ(a.yVel, 0);
         } else {
             EXPECT_EQ(result, CONTACT_NONE);
-            EXPECT_FLOAT_EQ(a.y, 293);
-            EXPECT_FLOAT_EQ(a.yVel, 6);
+            EXPECT_FLOAT_EQ(a.y, c.y);
+            EXPECT_FLOAT_EQ(a.yVel, c.yVel);
             EXPECT_EQ(a.state, STATE_AIRBORNE);
         }
     }
@@ -376,58 +432,82 @@ TEST_F(CollisionTest, BumpIsHeardOnlyWithinReachOfTheHero)
 
 TEST_F(CollisionTest, WideActorSunkIntoAStepClimbsIt)
 {
-    // 80 wide at x = 64: columns 4 to 9; a step cell in column 6 or 7 lies
-    // away from both outer column pairs.
-    const struct {
-        int col;
-        float xVel, xAfter, yAfter;
-        int result;
-    } cases[] = {
-        {6, 3, 62, 184, CONTACT_NONE},
-        {7, -3, 66, 184, CONTACT_NONE},
-        {9, 3, 64, 200, CONTACT_RIGHT}, // an outer column: a wall
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.col);
-        Map map = openLevel(20, 20, 0);
-        cell(map, c.col, 8) = '_';
-        Box a(64, 200, 80, 32);
-        a.xVel = c.xVel;
-        a.state = STATE_AIRBORNE;
-        playerNear(a);
-        SoundLog::played().clear();
-        EXPECT_EQ(a.collisionCheck(map), c.result);
-        EXPECT_FLOAT_EQ(a.x, c.xAfter);
-        EXPECT_FLOAT_EQ(a.y, c.yAfter);
-        EXPECT_EQ(sounds.count(ActorSound::BUMP), c.result == CONTACT_NONE ? 1 : 0);
+    for (int gravity : {2, -2}) {
+        SCOPED_TRACE(::testing::Message() << "gravity " << gravity);
+        GRAVITY = gravity;
+        // 80 wide at x = 64: columns 4 to 9; a step cell in column 6 or 7 lies
+        // away from both outer column pairs.
+        const struct {
+            int col;
+            float xVel, xAfter, yAfter;
+            int result;
+        } cases[] = {
+            {6, 3, 62, 184, CONTACT_NONE},
+            {7, -3, 66, 184, CONTACT_NONE},
+            {9, 3, 64, 200, CONTACT_RIGHT}, // an outer column: a wall
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.col);
+            Map map = openLevel(20, 20, 0);
+            cell(map, c.col, 8) = '_';
+            Box a(64, 200, 80, 32);
+            a.xVel = c.xVel;
+            a.state = STATE_AIRBORNE;
+            playerNear(a);
+            SoundLog::played().clear();
+            EXPECT_EQ(a.collisionCheck(map), c.result);
+            EXPECT_FLOAT_EQ(a.x, c.xAfter);
+            EXPECT_FLOAT_EQ(a.y, c.yAfter);
+            EXPECT_EQ(sounds.count(ActorSound::BUMP), c.result == CONTACT_NONE ? 1 : 0);
+        }
     }
 }
 
 TEST_F(CollisionTest, LayoutGrowsWithEmptyCellsWhereTheActorReads)
 {
-    MAX_LEVEL_WIDTH = 320;
-    MAX_LEVEL_HEIGHT = H;
-    Map map;
-    map.layout.assign(4, std::vector<char>(1, '_'));
-    map.layout[3].clear(); // a column without cells
-    // 48 x 32 at (96, 200): columns 6 to 9, rows up to 9.
-    Box a(96, 200, 48, 32);
-    a.collisionCheck(map);
-    ASSERT_EQ(map.layout.size(), 10u);
-    for (int c = 6; c <= 9; ++c) {
-        ASSERT_EQ(map.layout[c].size(), 10u) << "column " << c;
-        for (char ch : map.layout[c])
-            EXPECT_EQ(ch, '.');
-    }
-    for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(map.layout[c], std::vector<char>{'_'}) << "column " << c;
+    for (int gravity : {2, -2}) {
+        SCOPED_TRACE(::testing::Message() << "gravity " << gravity);
+        GRAVITY = gravity;
+        MAX_LEVEL_WIDTH = 320;
+        MAX_LEVEL_HEIGHT = H;
+        Map map;
+        map.layout.assign(4, std::vector<char>(1, '_'));
+        map.layout[3].clear(); // a column without cells
+        // 48 x 32 at (96, 200): columns 6 to 9, rows up to 9.
+        Box a(96, 200, 48, 32);
+        a.collisionCheck(map);
+        ASSERT_EQ(map.layout.size(), 10u);
+        for (int c = 6; c <= 9; ++c) {
+            ASSERT_EQ(map.layout[c].size(), 10u) << "column " << c;
+            for (char ch : map.layout[c])
+                EXPECT_EQ(ch, '.');
+        }
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(map.layout[c], std::vector<char>{'_'}) << "column " << c;
 
-    // Longer columns keep their length and cells.
-    Map tall = openLevel(20, 20, 2);
-    a = Box(96, 200, 48, 32);
-    a.collisionCheck(tall);
-    EXPECT_EQ(tall.layout[7].size(), 20u);
-    EXPECT_EQ(tall.layout[7][0], '_');
+        // Longer columns keep their length and cells.
+        Map tall = openLevel(20, 20, 2);
+        a = Box(96, 200, 48, 32);
+        a.collisionCheck(tall);
+        EXPECT_EQ(tall.layout[7].size(), 20u);
+        EXPECT_EQ(tall.layout[7][0], '_');
+
+        // A landing on a ledge high in the box lifts it into rows the first
+        // growth did not reach; the wall scan reads them, so they exist too.
+        Map shortColumns = openLevel(20, 20, 0);
+        for (auto& column : shortColumns.layout)
+            column.resize(2);
+        shortColumns.layout[5].resize(3);
+        shortColumns.layout[5][2] = '_';
+        Box faller(64, 293, 48, 32); // rows 1 to 3
+        faller.yVel = gravity > 0 ? 6 : -6;
+        faller.collisionCheck(shortColumns);
+        if (gravity > 0) {
+            EXPECT_FLOAT_EQ(faller.y, 272);
+            for (int c = 4; c <= 7; ++c)
+                EXPECT_EQ(shortColumns.layout[c].size(), 6u) << "column " << c;
+        }
+    }
 }
 
 TEST_F(CollisionTest, DamageFunctionsNeedTheInvulnerabilityOver)

@@ -223,6 +223,25 @@ TEST_P(ShippedLevel, EnemiesStartInFreeSpaceAndWalkersOnAFloor) {
             }
 }
 
+// The game's own reader gives the same level: the sizes, the start and every
+// cell in its place.
+TEST_P(ShippedLevel, GameReaderGivesTheSameLevel) {
+    const LevelFile& l = level();
+    MapMaker maker;
+    Map map;
+    ::testing::internal::CaptureStdout();  // the reader traces every column it reads
+    maker.loadMap(repoPath(l.path), map);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(MAX_LEVEL_WIDTH, l.pixelWidth);
+    EXPECT_EQ(MAX_LEVEL_HEIGHT, l.pixelHeight);
+    EXPECT_EQ(PLAYER_XSTART, l.xStart);
+    EXPECT_EQ(PLAYER_YSTART, l.yStart);
+    ASSERT_EQ(static_cast<int>(map.layout.size()), l.width);
+    for (int col = 0; col < l.width; ++col)
+        ASSERT_EQ(std::string(map.layout[col].begin(), map.layout[col].end()), l.columns[col])
+            << l.path << ": column " << col;
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(0, 6), [](const auto& info) {
     std::string name = kLevelFiles[info.param];
     name = name.substr(name.find('/') + 1);

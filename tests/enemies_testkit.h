@@ -210,6 +210,15 @@ inline BITMAP* quadrantPicture(int w, int h, const int colours[4])
     return bmp;
 }
 
+// The game frees a level's pictures when the level ends; a test program frees
+// whatever its enemies loaded when it ends, so leak checkers see a clean exit.
+class ReleasePicturesAtExit : public ::testing::Environment {
+public:
+    void TearDown() override { imagePool.release(); }
+};
+inline ::testing::Environment* const releasePicturesAtExit =
+    ::testing::AddGlobalTestEnvironment(new ReleasePicturesAtExit);
+
 // A fixture that starts every test from normal gravity, an empty enemy shot
 // list, silent effects and a zero clock.
 class EnemyTest : public ::testing::Test {

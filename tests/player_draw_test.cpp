@@ -2,7 +2,7 @@
 // the stamp of actionStart, and the health and groove bars.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <iterator>
 
 #include "tests/actors_support.h"
 
@@ -27,35 +27,19 @@ const int FRAME_H = 30;
 
 class TestFrame {
 public:
-    TestFrame() : bmp(create_bitmap(FRAME_W, FRAME_H)), missing(MISSING_BMP)
-    {
-        clear_to_color(bmp, makecol(0, 255, 0));
-        rectfill(bmp, 0, 0, 4, 4, makecol(255, 0, 0));
-        for (const char* name : PLAYER_FRAMES) {
-            auto found = imagePool.images.find(name);
-            if (found != imagePool.images.end())
-                previous[name] = found->second;
-            imagePool.images[name] = bmp;
-        }
-        MISSING_BMP = bmp;
-    }
-    ~TestFrame()
-    {
-        MISSING_BMP = missing;
-        for (const char* name : PLAYER_FRAMES) {
-            auto found = previous.find(name);
-            if (found != previous.end())
-                imagePool.images[name] = found->second;
-            else
-                imagePool.images.erase(name);
-        }
-        destroy_bitmap(bmp);
-    }
+    TestFrame() : bmp(makeFrame()), images(std::vector<std::string>(std::begin(PLAYER_FRAMES), std::end(PLAYER_FRAMES)), bmp) {}
+    ~TestFrame() { destroy_bitmap(bmp); }
 
 private:
+    static BITMAP* makeFrame()
+    {
+        BITMAP* frame = create_bitmap(FRAME_W, FRAME_H);
+        clear_to_color(frame, makecol(0, 255, 0));
+        rectfill(frame, 0, 0, 4, 4, makecol(255, 0, 0));
+        return frame;
+    }
     BITMAP* bmp;
-    BITMAP* missing;
-    std::map<std::string, BITMAP*> previous;
+    ScopedImages images;
 };
 
 int black() { return makecol(0, 0, 0); }

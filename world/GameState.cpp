@@ -1,17 +1,350 @@
 #include "world/GameState.h"
 
+#include <allegro.h>
+
+#include <cmath>
+#include <cstdlib>
+
 #include "actors/HitBox.h"
 #include "actors/Projectile.h"
+#include "app/timer.h"
+#include "audio/sound.h"
 #include "enemies/BasicEnemy.h"
+#include "gfx/ImagePool.h"
+#include "level/Map.h"
+#include "level/TileSpriteCache.h"
 
 std::vector<Projectile*> projectiles;
 std::vector<Projectile*> enem_projectiles;
 int g_levelEdit = 0;
 
-// Placeholder until the world lands.
+namespace {
+
+const float ENEMY_SHOT_DAMAGE = 15.0f;
+const int ENEMY_SHOT_HURT_TICKS = 10;
+const float PLAYER_SHOT_DAMAGE = 15.0f;
+const int PLAYER_SHOT_HURT_TICKS = 10;
+const float MELEE_DAMAGE = 30.0f;
+const int MELEE_HURT_TICKS = 15;
+
+const int GROOVE_TO_REVERSE = 20;
+const int GROOVE_COST_OF_REVERSING = 4;
+const int GROOVE_MAX = 100;
+const int GROOVE_DRAIN_INTERVAL = 2;    // hundredths between two points lost upside down
+const int GROOVE_RECHARGE_INTERVAL = 10; // hundredths between two points regained
+const int NORMAL_GRAVITY = 2;
+
+const int SFX_REFUSED = 0;
+const int SFX_GRAVITY_REVERSE = 2;
+const int SFX_OUT_OF_GROOVE = 11;
+const int SFX_EDIT_TOGGLE = 12;
+
+const float CAMERA_EASE_DIVISOR = 16.0f;
+const int CAMERA_SCROLL_STEP = 12;
+const int CAMERA_VIEW_MARGIN = 40;
+
+void playEffect(int effect) { sound.playSound(effect, 255, SCREEN_W / 2); }
+
+// Takes `damage` off an actor that is not still blinking from an earlier
+// hit; a hit that empties its health marks it for removal.
+void dealDamage(Character& victim, float damage, int hurtTicks)
+{
+    if (victim.hurtTicks != 0)
+        return;
+    victim.hurtTicks = hurtTicks;
+    victim.health -= damage;
+    if (victim.health <= 0) {
+        victim.health = 0;
+        victim.state = STATE_REMOVE;
+    }
+}
+
+// A shot that did not hit the hero drifts up or down a little, now and then.
+// The three draws are made in this order so that a seeded game repeats.
+void wobble(Projectile& shot)
+{
+    if (rand() % 8 > 2)
+        return;
+    const bool up = (rand() & 1) == 1;
+    const int amount = rand() % 3;
+    if (up)
+        shot.yVel -= amount;
+    else
+        shot.yVel += amount;
+}
+
+// Deletes the shots marked for removal and moves the others. After a removal
+// the shot that slid into the freed slot waits for the next tick.
+void updateShots(std::vector<Projectile*>& shots, Map& map)
+{
+    for (size_t i = 0; i < shots.size(); ++i) {
+        if (shots[i]->state == STATE_REMOVE) {
+            delete shots[i];
+            shots.erase(shots.begin() + i);
+        } else {
+            shots[i]->update(map);
+        }
+    }
+}
+
+// Eases one axis toward the hero: a sixteenth of its distance from the
+// screen's centre per tick, clamped to the level.
+void easeAxis(int& camera, float playerPos, int screenSize, int levelSize)
+{
+    const int half = screenSize >> 1;
+    float d = playerPos - camera;
+    const float ease = std::fabs(d - half) / CAMERA_EASE_DIVISOR;
+    if (d < half) {
+        if (camera > 0)
+            camera -= static_cast<int>(ease);
+        if (camera < 0)
+            camera = 0;
+    }
+    d = playerPos - camera;
+    if (d > half) {
+        if (camera < levelSize - screenSize)
+            camera += static_cast<int>(ease);
+        if (camera > levelSize - screenSize)
+            camera = levelSize - screenSize;
+    }
+}
+
+template <typename T> void deleteAll(std::vector<T*>& list)
+{
+    for (T* item : list)
+        delete item;
+    list.clear();
+}
+
+} // namespace
+
 GameState::GameState() { load(); }
-void GameState::load() { GRAVITY = 2; }
-void GameState::draw() {}
-void GameState::update(Map&) {}
-void GameState::unloadAll() {}
-void GameState::updateCamera() {}
+
+void GameState::load() { GRAVITY = NORMAL_GRAVITY; }
+
+void GameState::draw()
+{
+    if (movePlayerToBottom) {
+        player.y = static_cast<float>(MAX_LEVEL_HEIGHT - 16);
+        movePlayerToBottom = false;
+    }
+    player.draw();
+    player.drawUI(cameraX, cameraY);
+    // Later items cover earlier ones: the enemies' shots go on top of all.
+    for (BasicEnemy* enemy : enemies)
+        enemy->draw();
+    for (Projectile* shot : projectiles)
+        shot->draw();
+    for (Projectile* shot : enem_projectiles)
+        shot->draw();
+}
+
+void GameState::unloadAll()
+{
+    deleteAll(enemies);
+    deleteAll(projectiles);
+    deleteAll(enem_projectiles);
+    deleteAll(hitBoxes);
+    // The composed tile sprites are made from the pool's tile pieces, which
+    // the release below frees.
+    tileSprites.dropAll();
+    imagePool.release();
+}
+
+void GameState::update(Map& map)
+{
+    if (map.paused)
+        return;
+    if (resetPlayer) {
+        player = Player();
+        resetPlayer = false;
+    }
+    g_player_xPos = player.x;
+    g_player_yPos = player.y;
+    player.update(map);
+    updateHitBox();
+    if (player.state == STATE_REMOVE)
+        sendPlayerToStart();
+    hitPlayerWithEnemyShots();
+    updateEnemies(map);
+    updateShots(enem_projectiles, map);
+    updateShots(projectiles, map);
+    updateCamera();
+    handleGravityKey();
+    updateGroove();
+}
+
+// One box per strike: made in the strike's first tick beside the hero on its
+// facing side, left where it was until the strike is over.
+void GameState::updateHitBox()
+{
+    const bool attacking = player.isAttacking();
+    if (attacking && hitBoxes.empty()) {
+        const float left = player.facingRight ? player.x + static_cast<float>(player.width)
+                                              : player.x - player.width;
+        hitBoxes.push_back(new HitBox(left, player.y, player.width, player.height));
+    } else if (!attacking && !hitBoxes.empty()) {
+        deleteAll(hitBoxes);
+    }
+}
+
+// A fall out of the level, a kill block or a fatal shot: the hero starts over
+// at the level's start, with the health it has left.
+void GameState::sendPlayerToStart()
+{
+    player.x = static_cast<float>(PLAYER_XSTART);
+    player.y = static_cast<float>(PLAYER_YSTART);
+    player.state = STATE_IDLE;
+    player.xVel = 0;
+    player.yVel = 0;
+}
+
+void GameState::hitPlayerWithEnemyShots()
+{
+    for (size_t i = 0; i < enem_projectiles.size(); ++i) {
+        Projectile& shot = *enem_projectiles[i];
+        if (player.checkCollision(shot) != CONTACT_NONE) {
+            shot.state = STATE_REMOVE;
+            dealDamage(player, ENEMY_SHOT_DAMAGE, ENEMY_SHOT_HURT_TICKS);
+        } else {
+            wobble(shot);
+        }
+    }
+}
+
+// Shots are tested before the hit box, so a shot and a strike landing in the
+// same tick deal only the shot's damage: the strike finds the enemy blinking.
+void GameState::hitEnemy(BasicEnemy& enemy)
+{
+    for (size_t i = 0; i < projectiles.size(); ++i) {
+        Projectile& shot = *projectiles[i];
+        if (enemy.checkCollision(shot) != CONTACT_NONE) {
+            shot.state = STATE_REMOVE; // spent even on a blinking enemy
+            dealDamage(enemy, PLAYER_SHOT_DAMAGE, PLAYER_SHOT_HURT_TICKS);
+        }
+    }
+    for (size_t i = 0; i < hitBoxes.size(); ++i)
+        if (enemy.checkCollision(*hitBoxes[i]) != CONTACT_NONE)
+            dealDamage(enemy, MELEE_DAMAGE, MELEE_HURT_TICKS);
+}
+
+void GameState::updateEnemies(Map& map)
+{
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        BasicEnemy* enemy = enemies[i];
+        if (enemy->health > 0) {
+            // In edit mode the enemies hold still but can still be hit.
+            if (!g_levelEdit) {
+                enemy->move(player);
+                enemy->update(map);
+            }
+            hitEnemy(*enemy);
+        }
+        // The enemy that slides into the freed slot is first seen again in
+        // the next tick.
+        if (enemy->state == STATE_REMOVE) {
+            delete enemy;
+            enemies.erase(enemies.begin() + i);
+        }
+    }
+}
+
+void GameState::handleGravityKey()
+{
+    if (EDIT_TOGGLE_ENABLED && key[KEY_F12]) {
+        if (!ctrlHeldDown) {
+            g_levelEdit = !g_levelEdit;
+            playEffect(SFX_EDIT_TOGGLE);
+            ctrlHeldDown = true;
+            if (g_levelEdit)
+                show_mouse(screen);
+            else
+                scare_mouse();
+        }
+    } else if (key[KEY_LCONTROL]) {
+        if (!ctrlHeldDown) {
+            if (player.groove >= GROOVE_TO_REVERSE) {
+                GRAVITY = -GRAVITY;
+                if (GRAVITY < 0)
+                    player.groove -= GROOVE_COST_OF_REVERSING;
+                if (player.groove < 0)
+                    player.groove = 0;
+                playEffect(SFX_GRAVITY_REVERSE);
+            } else {
+                playEffect(SFX_REFUSED);
+            }
+            ctrlHeldDown = true;
+        }
+    } else {
+        ctrlHeldDown = false;
+    }
+}
+
+// Upside down the meter drains, otherwise it recharges; each change waits for
+// the hundredths clock, so a batch of catch-up ticks changes it only once.
+void GameState::updateGroove()
+{
+    const int now = g_hSecCounter;
+    if (GRAVITY < 0) {
+        if (player.groove > 0 && nextGrooveChange < now) {
+            nextGrooveChange = now + GROOVE_DRAIN_INTERVAL;
+            --player.groove;
+        }
+        if (player.groove <= 0) {
+            player.groove = 0;
+            GRAVITY = NORMAL_GRAVITY;
+            playEffect(SFX_OUT_OF_GROOVE);
+        }
+    } else if (player.groove <= GROOVE_MAX - 1 && nextGrooveChange < now) {
+        nextGrooveChange = now + GROOVE_RECHARGE_INTERVAL;
+        ++player.groove;
+    }
+}
+
+void GameState::updateCamera()
+{
+    if (!key[KEY_LSHIFT] && !key[KEY_RSHIFT])
+        followPlayer();
+    else
+        scrollByHand();
+    keepPlayerInView();
+}
+
+void GameState::followPlayer()
+{
+    easeAxis(cameraX, player.x, SCREEN_W, MAX_LEVEL_WIDTH);
+    easeAxis(cameraY, player.y, SCREEN_H, MAX_LEVEL_HEIGHT);
+}
+
+// No clamp after a step: a step may end a little past the level's edge, and
+// the keep-in-view rules or the next follow ticks bring the view back.
+void GameState::scrollByHand()
+{
+    if (key[KEY_RIGHT] && cameraX < MAX_LEVEL_WIDTH - SCREEN_W)
+        cameraX += CAMERA_SCROLL_STEP;
+    if (key[KEY_LEFT] && cameraX > 0)
+        cameraX -= CAMERA_SCROLL_STEP;
+    if (key[KEY_DOWN] && cameraY < MAX_LEVEL_HEIGHT - SCREEN_H)
+        cameraY += CAMERA_SCROLL_STEP;
+    if (key[KEY_UP] && cameraY > 0)
+        cameraY -= CAMERA_SCROLL_STEP;
+}
+
+void GameState::keepPlayerInView()
+{
+    const float x = player.x;
+    const float y = player.y;
+    const int w = player.width;
+    const int h = player.height;
+    const int margin = CAMERA_VIEW_MARGIN;
+    // The right-hand rule adds the hero's height, not its width, to x when it
+    // tests the level's edge; the view follows the game's long-standing rule.
+    if (x > static_cast<float>(cameraX + SCREEN_W - w + margin) && x + h < static_cast<float>(MAX_LEVEL_WIDTH))
+        cameraX = static_cast<int>(x + w + 40.0) - SCREEN_W;
+    if (x < static_cast<float>(cameraX))
+        cameraX = static_cast<int>(x);
+    if (y > static_cast<float>(cameraY + SCREEN_H) && y < static_cast<float>(MAX_LEVEL_HEIGHT))
+        cameraY = static_cast<int>(y) - SCREEN_H;
+    if (y - h + margin < static_cast<float>(cameraY) && y - h > 0)
+        cameraY = static_cast<int>(y - h) + margin;
+}

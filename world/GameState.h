@@ -36,5 +36,19 @@ public:
     void draw();
     void update(Map& map);
     void unloadAll();
+
+    // The steps of one update, in the order it runs them.
+    void updateHitBox();
+    void sendPlayerToStart();
+    void hitPlayerWithEnemyShots();
+    void updateEnemies(Map& map);
+    void hitEnemy(BasicEnemy& enemy);
     void updateCamera();
+    void handleGravityKey();
+    void updateGroove();
+
+    // The camera: follow mode, Shift + arrows, and the keep-in-view rules.
+    void followPlayer();
+    void scrollByHand();
+    void keepPlayerInView();
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real game: Enter on the title, hover and click on the level select,
-# back at the level select, Escape quits with status 0.
+# Escape out of the level, back at the level select, Escape quits with status 0.
 set -u
 . "$(dirname "$0")/lib.inc"
 e2e_setup "$1"
@@ -10,6 +10,9 @@ hold_key Return
 xdotool mousemove 512 200; sleep 0.3
 xdotool mousemove 512 450; sleep 0.3
 click_at 512 60
+sleep 1
+# The click started the first level: Escape leaves it, Escape again quits.
+hold_key Escape 0.5
 sleep 1
 hold_key Escape 0.5
 e2e_expect_exit_ok

@@ -117,16 +117,23 @@ class Song:
         return index * self.beats_per_bar
 
     def play(self, bus, inst, score, start_beat, unit=0.25, pan=0.0, gain=1.0,
-             humanize=0.0, legato=1.0, transpose=0, muted_kw=None, **kw):
-        """Play a score text (or list of events) with an instrument from start_beat."""
+             humanize=0.0, legato=1.0, transpose=0, muted_kw=None, dynamics=0.0, **kw):
+        """Play a score text (or list of events) with an instrument from start_beat.
+
+        humanize: spread of the note starts in seconds. dynamics: how much a
+        player's touch varies; each note gets one of four levels down to
+        1 - dynamics (few levels, so the note cache still pays off)."""
         events = parse(score) if isinstance(score, str) else score
         for ev in events:
             dur_s = ev.dur * unit * self.spb * legato
             opts = dict(kw)
             if ev.muted and muted_kw:
                 opts.update(muted_kw)
+            vel = ev.vel
+            if dynamics:
+                vel *= 1.0 - dynamics * int(self.rng.integers(0, 4)) / 3.0
             for m in ev.notes:
-                sig = render(inst, m + transpose, dur_s, ev.vel, **opts)
+                sig = render(inst, m + transpose, dur_s, vel, **opts)
                 jitter = self.rng.normal(0.0, humanize) if humanize else 0.0
                 start = self.sample_at(start_beat + ev.start * unit) + int(jitter * SR)
                 self.loop.add(bus, sig, start, pan, gain)

@@ -63,7 +63,7 @@ def build():
     s.play("harpsi", ins.harpsichord, chord_score([4, 4, 4]), v[0], gain=0.25, humanize=0.003)
 
     # II: broken chords
-    s.play("harpsi", ins.harpsichord, broken_score(), v[1], gain=0.45, humanize=0.003)
+    s.play("harpsi", ins.harpsichord, broken_score(), v[1], gain=0.45, humanize=0.003, dynamics=0.2)
     s.play("strings", ins.strings, chord_score([12]), v[1], gain=0.35, attack=0.3)
     s.play("solo", ins.violin, VAR2_TUNE, v[1], gain=0.75, transpose=0, humanize=0.004)
 
@@ -77,7 +77,7 @@ def build():
     s.play("strings", ins.strings, VAR4_TUNE, v[3], gain=0.7, humanize=0.004)
     s.play("strings", ins.strings, VAR4_TUNE, v[3], gain=0.45, transpose=-12, humanize=0.004)
     s.play("solo", ins.violin, VAR4_TUNE, v[3], gain=0.6, transpose=12, humanize=0.003)
-    s.play("harpsi", ins.harpsichord, broken_score(), v[3], gain=0.45, humanize=0.003)
+    s.play("harpsi", ins.harpsichord, broken_score(), v[3], gain=0.45, humanize=0.003, dynamics=0.2)
     timp = {"D": ins.timpani(rng, 73.4), "A": ins.timpani(rng, 55.0)}
     for bar, note in ((0, "D"), (3, "A"), (4, "D"), (7, "A")):
         s.hits("timp", timp[note], [v[3] + s.bar(bar)], gain=0.9)

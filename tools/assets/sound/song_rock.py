@@ -80,7 +80,7 @@ def build():
                 part = bridge_bar(BRIDGE_ROOTS[k], k % 2 == 1)
             for take, pan in ((0, -0.75), (1, 0.75)):
                 s.play("gtr", ins.power_chord, part, b0, pan=pan, humanize=0.004,
-                       muted_kw=guitar_muted, take=take)
+                       muted_kw=guitar_muted, dynamics=0.25, take=take)
             s.play("bass", ins.rock_bass, part, b0, transpose=-12, legato=0.9)
 
             style = {"riff": "drive", "verse": "drive", "chorus": "chorus", "bridge": "half"}[kind]
@@ -92,7 +92,8 @@ def build():
             s.hits("drums", kicks, grid(b0, kick_p), vels=accents(kick_p))
             s.hits("drums", snares, grid(b0, snare_p), vels=accents(snare_p))
             hat_sound = open_hats if style == "chorus" else hats
-            s.hits("drums", hat_sound, grid(b0, hat_p), pan=0.3, gain=0.55, vels=accents(hat_p))
+            hat_vels = [v * (1.0 if i % 2 == 0 else 0.7) for i, v in enumerate(accents(hat_p))]
+            s.hits("drums", hat_sound, grid(b0, hat_p), pan=0.3, gain=0.55, vels=hat_vels)
             if last_of_section:
                 s.hits("drums", toms, grid(b0, FILL_TOMS), pan=-0.2, gain=0.9)
             if k == 0:

@@ -54,7 +54,7 @@ def build():
         last = bar == 31
         if section in (0, 3):
             s.play("harpsi", ins.harpsichord, " ".join(f"{p}/2" for p in BROKEN[c].split()), b0,
-                   gain=0.5 if section == 0 else 0.3, humanize=0.003)
+                   gain=0.5 if section == 0 else 0.3, humanize=0.003, dynamics=0.2)
             s.play("strings", ins.strings, f"{PAD[c]}/16", b0, gain=0.45, attack=0.25)
             s.play("low", ins.strings, f"{BASS[c]}/16", b0, gain=0.6, transpose=12 if section == 0 else 0)
         if section in (1, 3) and not last:
@@ -76,7 +76,7 @@ def build():
             part = f"{g}/16" if last else f"{g}/6 {g}/2 {g}./2 {g}./2 {g}/4"
             for take, pan in ((0, -0.75), (1, 0.75)):
                 s.play("gtr", ins.power_chord, part, b0, pan=pan, humanize=0.004,
-                       muted_kw={"muted": True}, take=take)
+                       muted_kw={"muted": True}, dynamics=0.25, take=take)
             s.play("bass", ins.rock_bass, part, b0, transpose=-12, legato=0.9)
             if last:
                 s.hits("drums", kick_r[0], [b0])

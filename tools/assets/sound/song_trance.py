@@ -88,7 +88,7 @@ def build():
                    attack=0.25, release=0.6, cutoff=2600.0 if bar < 8 else 3800.0)
         arp_gain = 0.55 if bar < 8 else 0.7
         s.play("arp", ins.pluck, arp_bar(chord), b0, gain=arp_gain,
-               bright=0.6 if bar < 8 else 1.0, legato=0.8)
+               bright=0.6 if bar < 8 else 1.0, legato=0.8, dynamics=0.3)
 
     # breakdown: slow lead over the pads, noise riser and a snare roll into the drop
     s.play("lead", ins.acid_lead, BREAKDOWN_LEAD, s.bar(16), gain=0.55)
