@@ -3,8 +3,14 @@
 #include <allegro.h>
 #include <jpgalleg.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "app/timer.h"
 #include "audio/sound.h"
@@ -60,10 +66,81 @@ int game_init()
     return 0;
 }
 
+// ---------------------------------------------------------------------------
+// Usage counters
+
+namespace {
+
+// The counters file holds one section of at most sixteen short keys; anything
+// much larger is some other file.
+const long USAGE_LOG_MAX_BYTES = 16 * 1024;
+
+// Text that Allegro's configuration routines read and write back unchanged:
+// blank lines, comments, section lines and "key = value" lines. Allegro
+// rewrites any other line ("some text" becomes "some = text"), and stops at a
+// NUL byte.
+bool isConfigText(std::string_view text)
+{
+    if (text.find('\0') != std::string_view::npos)
+        return false;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] == '#')
+            continue;
+        if (line[first] == '[' && line.back() == ']')
+            continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos || equals == first)
+            return false;
+    }
+    return true;
+}
+
+// Whether the counters may be read from and written to `path`. A missing file
+// is fine (Allegro creates it). Anything that is not a small configuration
+// text is left alone: a folder, a pipe (reading it would wait forever), a
+// large or binary file (reading it six times a frame would slow the game to a
+// crawl) or another program's log (Allegro would rewrite its lines). The file
+// is opened without waiting, so a pipe is seen for what it is.
+bool usageLogUsable(const char* path)
+{
+    const int fd = open(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT;
+    struct stat info;
+    bool usable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= USAGE_LOG_MAX_BYTES;
+    if (usable) {
+        static char text[USAGE_LOG_MAX_BYTES + 1];
+        size_t length = 0;
+        ssize_t got = 0;
+        while (length < sizeof text && (got = read(fd, text + length, sizeof text - length)) > 0)
+            length += static_cast<size_t>(got);
+        usable = got >= 0 && length <= USAGE_LOG_MAX_BYTES && isConfigText(std::string_view(text, length));
+    }
+    close(fd);
+    return usable;
+}
+
+} // namespace
+
+// Reads "log.txt", adds one to the key and writes the file back through
+// Allegro's configuration routines. Switching to "log.txt" first writes out
+// the configuration that was current (the audio settings at start-up), and
+// afterwards no configuration file is current. A write that fails (a
+// read-only folder or file) fails silently: the count is simply not kept.
 void countUsage(const char* key)
 {
-    set_config_file("log.txt");
-    set_config_int("Counters", key, get_config_int("Counters", key, 0) + 1);
+    if (!usageLogUsable(USAGE_LOG)) {
+        set_config_file("");
+        return;
+    }
+    set_config_file(USAGE_LOG);
+    set_config_int(USAGE_SECTION, key, get_config_int(USAGE_SECTION, key, 0) + 1);
     set_config_file("");
 }
 
@@ -281,7 +358,7 @@ bool escapeHeld() { return key[KEY_ESC]; }
 
 void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& levelName)
 {
-    // usage counter: 20playLevel
+    countUsage("20playLevel");
     maker.loadMap(levelName, map);
     // The pointer stays hidden for the whole level unless the editor is on.
     if (g_levelEdit)
@@ -291,24 +368,33 @@ void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& 
     startThemeSong();
     state.player.x = static_cast<float>(PLAYER_XSTART);
     state.player.y = static_cast<float>(PLAYER_YSTART);
-    // usage counter: 21playLevelLoaded
+    countUsage("21playLevelLoaded");
 }
 
 bool levelGoesOn(GameState& state) { return !key[KEY_ESC] && 0 < state.player.health; }
 
-void drawLevelFrame(GameState& state, Map& map, BITMAP* target)
+void drawLevelFrame(GameState& state, Map& map, BITMAP* target, bool firstFrame)
 {
-    // usage counter: 210playLevelClick (first frame of a level only)
+    if (firstFrame)
+        countUsage("210playLevelClick");
+    // Without a level bitmap (none could be made at the level's size) there
+    // is nothing to draw into; the logic still runs and Escape still leaves.
+    if (!db || !target)
+        return;
     scare_mouse();
-    // usage counter: 211playLevelClick (first frame of a level only)
+    if (firstFrame)
+        countUsage("211playLevelClick");
     map.draw(state);
-    // usage counter: 212playLevelClick (first frame of a level only)
+    if (firstFrame)
+        countUsage("212playLevelClick");
     state.draw();
     // The level reaches the screen only through this one copy of the camera's window.
     blit(db, target, state.cameraX, state.cameraY, 0, 0, SCREEN_W, SCREEN_H);
-    // usage counter: 213playLevelClick (first frame of a level only)
+    if (firstFrame)
+        countUsage("213playLevelClick");
     unscare_mouse();
-    // usage counter: 214playLevelClick (first frame of a level only)
+    if (firstFrame)
+        countUsage("214playLevelClick");
 }
 
 void runLevelTick(GameState& state, Map& map, MapMaker& maker)
@@ -331,7 +417,7 @@ void endLevel(GameState& state)
     // The menus must not take the Escape that ended the level for a new press.
     while (escapeHeld())
         pumpAndRest();
-    // usage counter: 30exitingPlayLevel
+    countUsage("30exitingPlayLevel");
     sound.loadSong(3);
     state.unloadAll();
 }
@@ -343,7 +429,7 @@ int game_playLevel(std::string levelName)
     MapMaker maker;
     // The menus ask to quit with an empty level name.
     if (levelName.empty()) {
-        // usage counter: 205playLevelHasNoName
+        countUsage("205playLevelHasNoName");
         sound.unloadSfxAndMusic();
         state.unloadAll();
         exit(0);
@@ -351,8 +437,12 @@ int game_playLevel(std::string levelName)
     startLevel(state, map, maker, levelName);
     // Frames are drawn as fast as the machine allows; the logic catches up
     // with the clock in whole ticks, 30 a second, whatever the frame rate.
+    // The first frame of a level counts five points of its own (see the usage
+    // counters), so a run that stopped inside it shows where.
+    bool firstFrame = true;
     while (levelGoesOn(state)) {
-        drawLevelFrame(state, map, screen);
+        drawLevelFrame(state, map, screen, firstFrame);
+        firstFrame = false;
         runOwedTicks(state, map, maker);
     }
     endLevel(state);

@@ -25,7 +25,8 @@ void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& 
 // True until Escape is held or the hero's health is gone.
 bool levelGoesOn(GameState& state);
 // One frame: the level and its actors into db, then the camera's window to `target`.
-void drawLevelFrame(GameState& state, Map& map, BITMAP* target);
+// The first frame of a level (`firstFrame`) also counts its five usage points.
+void drawLevelFrame(GameState& state, Map& map, BITMAP* target, bool firstFrame = false);
 // One logic tick: the music pump, the world's update, the editor's update.
 void runLevelTick(GameState& state, Map& map, MapMaker& maker);
 // Every tick the frame timer owes, one after another.
@@ -33,8 +34,13 @@ void runOwedTicks(GameState& state, Map& map, MapMaker& maker);
 // Waits for Escape's release, brings back the title song, empties the world.
 void endLevel(GameState& state);
 
-// Adds one to a usage counter in "log.txt".
+// Adds one to a usage counter: the key's entry in section "Counters" of
+// "log.txt" in the working directory. A "log.txt" that is not a small
+// configuration text (a folder, a pipe, a large or binary file, another
+// program's log) is left alone and the count is not kept.
 void countUsage(const char* key);
+#define USAGE_LOG "log.txt"
+#define USAGE_SECTION "Counters"
 
 // Full-screen pictures of the menus, relative to the working directory.
 #define TITLE_PICTURE "data/titlescreen.jpg"

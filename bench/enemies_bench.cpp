@@ -33,7 +33,7 @@ namespace {
 
 const int COUNT = 64;
 const int TICKS = 300;
-const int REPEATS = 5;
+const int REPEATS = 9;
 
 using Factory = std::function<BasicEnemy*(float, float)>;
 

@@ -48,9 +48,6 @@ void safe_tile_place(char c, char& cell)
 namespace {
 
 const int PIECES_PER_CELL = 16;
-const int PIECE_COUNT = 40;
-const int PIECE_SIZE = 4;
-const int THEME_COUNT = 3;
 
 // The eight neighbours of a tile cell, one bit each.
 enum {
@@ -61,8 +58,7 @@ enum {
     NEAR_UP_LEFT = 1 << 4,
     NEAR_UP_RIGHT = 1 << 5,
     NEAR_DOWN_LEFT = 1 << 6,
-    NEAR_DOWN_RIGHT = 1 << 7,
-    NEIGHBOUR_PATTERNS = 1 << 8
+    NEAR_DOWN_RIGHT = 1 << 7
 };
 
 // Only a real tile joins up with its neighbour; beyond the stored layout the
@@ -207,11 +203,11 @@ char cellAt(const Map& map, int col, int row)
 // Pieces larger than 4 x 4 would reach beyond their cell.
 bool tilePiecesStayInTheirCells(int theme)
 {
-    if (theme < 0 || theme >= THEME_COUNT)
+    if (theme < 0 || theme >= TILE_THEME_COUNT)
         return false;
-    for (int k = 0; k < PIECE_COUNT; ++k) {
+    for (int k = 0; k < TILE_PIECE_COUNT; ++k) {
         const BITMAP* piece = imagePool.tilePieces[k][theme];
-        if (piece && (piece->w > PIECE_SIZE || piece->h > PIECE_SIZE))
+        if (piece && (piece->w > TILE_PIECE_SIZE || piece->h > TILE_PIECE_SIZE))
             return false;
     }
     return true;
@@ -229,7 +225,7 @@ CellPainter painter;
 
 void Map::draw(GameState& state)
 {
-    // usage counter: CurrLevelDraw1
+    countUsage("CurrLevelDraw1");
     const int cameraX = state.cameraX;
     const int cameraY = state.cameraY;
     const int levelHeight = MAX_LEVEL_HEIGHT;
@@ -238,17 +234,17 @@ void Map::draw(GameState& state)
     if (static_cast<int>(layout.size()) < columnsInView)
         layout.resize(columnsInView);
 
-    // usage counter: CurrLevelDraw2
+    countUsage("CurrLevelDraw2");
     CellPictures pictures;
     pictures.background = imagePool.getImage(backgroundName(g_levType));
-    // usage counter: CurrLevelDraw3
+    countUsage("CurrLevelDraw3");
     const bool horizontalGrid = drawGrid;
-    // usage counter: CurrLevelDraw4
+    countUsage("CurrLevelDraw4");
     g_l = cameraX / CELL_SIZE;
     g_r = (cameraX + SCREEN_W) / CELL_SIZE + 1;
     g_t = (levelHeight - cameraY - SCREEN_H) / CELL_SIZE;
     g_b = (levelHeight - cameraY) / CELL_SIZE + 1;
-    // usage counter: CurrLevelDraw5
+    countUsage("CurrLevelDraw5");
 
     pictures.killBlock = imagePool.getImage("kill_block");
     pictures.spikes = imagePool.getImage("spikes");
@@ -337,5 +333,5 @@ void Map::draw(GameState& state)
     if (horizontalGrid)
         for (int row = firstRow; row < g_b; ++row)
             hline(db, cameraX, levelHeight - CELL_SIZE * (row + 1), cameraX + SCREEN_W, black);
-    // usage counter: CurrLevelDraw6
+    countUsage("CurrLevelDraw6");
 }

@@ -8,8 +8,6 @@ TileSpriteCache tileSprites;
 
 namespace {
 
-const int PIECE_SIZE = 4;
-
 BITMAP* compose(int theme, const int* pieces)
 {
     BITMAP* sprite = create_bitmap(SQUARE_SIZE, SQUARE_SIZE);
@@ -27,18 +25,18 @@ BITMAP* compose(int theme, const int* pieces)
 
 bool TileSpriteCache::usable(int theme)
 {
-    if (theme < 0 || theme >= TILE_THEMES)
+    if (theme < 0 || theme >= TILE_THEME_COUNT)
         return false;
     bool same = true;
-    for (int k = 0; k < TILE_PIECES; ++k) {
+    for (int k = 0; k < TILE_PIECE_COUNT; ++k) {
         BITMAP* piece = imagePool.tilePieces[k][theme];
-        if (!piece || piece->w != PIECE_SIZE || piece->h != PIECE_SIZE)
+        if (!piece || piece->w != TILE_PIECE_SIZE || piece->h != TILE_PIECE_SIZE)
             return false;
         same = same && piece == madeFrom[theme][k];
     }
     if (!same) {
         dropTheme(theme);
-        for (int k = 0; k < TILE_PIECES; ++k)
+        for (int k = 0; k < TILE_PIECE_COUNT; ++k)
             madeFrom[theme][k] = imagePool.tilePieces[k][theme];
     }
     return true;
@@ -68,6 +66,6 @@ void TileSpriteCache::dropTheme(int theme)
 
 void TileSpriteCache::dropAll()
 {
-    for (int theme = 0; theme < TILE_THEMES; ++theme)
+    for (int theme = 0; theme < TILE_THEME_COUNT; ++theme)
         dropTheme(theme);
 }

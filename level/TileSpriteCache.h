@@ -8,18 +8,17 @@
 // bitmaps they were made from; and since a freed piece's address may be
 // reused by the next level's piece, whoever releases the pool drops the
 // sprites first (GameState::unloadAll).
+#include "gfx/ImagePool.h"
 #include "level/CellPainter.h"
 
 struct BITMAP;
 
 const int TILE_PATTERNS = 256; // one per set of eight neighbours
-const int TILE_THEMES = 3;
-const int TILE_PIECES = 40;
 
 class TileSpriteCache {
 public:
-    MaskedSquare sprites[TILE_THEMES][TILE_PATTERNS];
-    BITMAP* madeFrom[TILE_THEMES][TILE_PIECES] = {};
+    MaskedSquare sprites[TILE_THEME_COUNT][TILE_PATTERNS];
+    BITMAP* madeFrom[TILE_THEME_COUNT][TILE_PIECE_COUNT] = {};
 
     // True when the theme's pieces are all loaded and 4 x 4, so that
     // sprites can be composed from them; forgets sprites made from pieces the

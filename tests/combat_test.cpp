@@ -19,7 +19,7 @@ void deleteShots()
 // ---------------------------------------------------------------------------
 // Contact test
 
-struct BoxSpec {
+struct BoxPlace {
     float x, y;
     int w, h;
 };
@@ -27,7 +27,7 @@ struct BoxSpec {
 struct ContactCase {
     const char* what;
     int gravity;
-    BoxSpec other;
+    BoxPlace other;
     int result;
     float otherXVel, selfXVel, otherYVel;
     int otherJumpTicks;

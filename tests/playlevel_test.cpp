@@ -204,6 +204,20 @@ TEST_F(PlayLevelTest, LevelGoesOnUntilEscapeOrNoHealth)
     }
 }
 
+TEST_F(PlayLevelTest, NoLevelBitmapMeansNoFrameButNoCrash)
+{
+    GameState state;
+    Map map;
+    BITMAP* target = create_bitmap(SCREEN_W, SCREEN_H);
+    clear_to_color(target, makecol(10, 20, 30));
+    BITMAP* level = db;
+    db = nullptr;
+    drawLevelFrame(state, map, target);
+    db = level;
+    EXPECT_EQ(getpixel(target, 500, 400), makecol(10, 20, 30));
+    destroy_bitmap(target);
+}
+
 TEST_F(PlayLevelTest, LevelEndEmptiesTheWorld)
 {
     GameState state;

@@ -1,0 +1,152 @@
+#include "app/Playtest.h"
+
+#include <allegro.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+
+#include "actors/Player.h"
+#include "app/main-Allegro.h"
+#include "app/timer.h"
+#include "audio/sound.h"
+#include "level/Map.h"
+#include "level/MapMaker.h"
+#include "world/GameState.h"
+
+namespace {
+
+// The victory sequence leaves this mark in the hero's health.
+const float WON_HEALTH = -666.0f;
+
+// Ticks happen every 3 1/3 hundredths: the clock reads 0, 3, 6, 10, 13, ...
+int hundredthsAtTick(int tick) { return tick * 10 / 3; }
+
+void saveCameraWindow(BITMAP* window, const std::string& file, std::ostream& out)
+{
+    if (save_bitmap(file.c_str(), window, nullptr) != 0)
+        out << "screenshot " << file << ": cannot write\n";
+}
+
+int noVictoryWait() { return 0; }
+
+void trace(int tick, const Player& hero, std::ostream& out)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "tick %d x %.2f y %.2f xVel %.2f yVel %.2f health %.2f groove %d state %d\n",
+                  tick, hero.x, hero.y, hero.xVel, hero.yVel, hero.health, hero.groove, hero.state);
+    out << line;
+}
+
+// Starts the level as the game does; the level reader's per-column trace
+// lines are sent to /dev/null unless asked for, so the runner's own output
+// stays readable.
+void startQuietly(GameState& state, Map& map, MapMaker& maker, const std::string& levelFile,
+                  bool showReaderTrace)
+{
+    if (showReaderTrace) {
+        startLevel(state, map, maker, levelFile);
+        return;
+    }
+    std::fflush(stdout);
+    const int savedStdout = dup(STDOUT_FILENO);
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (savedStdout >= 0 && devNull >= 0)
+        dup2(devNull, STDOUT_FILENO);
+    startLevel(state, map, maker, levelFile);
+    std::fflush(stdout);
+    if (savedStdout >= 0 && devNull >= 0)
+        dup2(savedStdout, STDOUT_FILENO);
+    if (devNull >= 0)
+        close(devNull);
+    if (savedStdout >= 0)
+        close(savedStdout);
+}
+
+} // namespace
+
+PlaytestResult Playtest::run(const std::string& levelFile, const Replay& replay, std::ostream& out)
+{
+    srand(replay.seed);
+    applyReplayKeys(0);
+    g_counter = 0;
+    g_hSecCounter = 0;
+    g_levelEdit = 0;
+    commaHeldDown = false;
+    g_levType = themeForLevel(levelFile);
+    // Nobody looks at the victory picture: the level-won sequence goes on at once.
+    int (*const gameVictoryWait)() = g_victoryWait;
+    g_victoryWait = noVictoryWait;
+
+    PlaytestResult result;
+    BITMAP* window = create_bitmap(SCREEN_W, SCREEN_H);
+    {
+        GameState state;
+        Map map;
+        MapMaker maker;
+        startQuietly(state, map, maker, levelFile, showReaderTrace);
+
+        result.outcome = "ended";
+        const int length = replay.length();
+        int tick = 0;
+        // The victory sequence overwrites the hero's health with its mark;
+        // a win reports the health the hero still had.
+        float healthBeforeTick = state.player.health;
+        while (tick < length) {
+            g_hSecCounter = hundredthsAtTick(tick);
+            applyReplayKeys(replay.keysAt(tick));
+
+            drawLevelFrame(state, map, window);
+            auto shot = screenshots.find(tick);
+            if (shot != screenshots.end())
+                saveCameraWindow(window, shot->second, out);
+
+            healthBeforeTick = state.player.health;
+            runLevelTick(state, map, maker);
+            ++tick;
+
+            if (traceEvery > 0 && tick % traceEvery == 0)
+                trace(tick, state.player, out);
+            if (state.player.health == WON_HEALTH) {
+                result.outcome = "won";
+                break;
+            }
+            if (state.player.health <= 0) {
+                result.outcome = "died";
+                break;
+            }
+        }
+        result.tick = tick;
+        result.health = result.outcome == "won" ? healthBeforeTick : state.player.health;
+        result.x = state.player.x;
+        result.y = state.player.y;
+        applyReplayKeys(0);
+        state.unloadAll();
+    }
+    destroy_bitmap(window);
+    g_victoryWait = gameVictoryWait;
+    return result;
+}
+
+int themeForLevel(const std::string& levelFile)
+{
+    const std::string name = levelFile.substr(levelFile.find_last_of('/') + 1);
+    for (const LevelEntry& level : LEVEL_TABLE) {
+        const std::string known = std::string(level.file).substr(std::string(level.file).find_last_of('/') + 1);
+        const std::string themeWord = known.substr(0, known.find('_'));
+        if (name == known || name.compare(0, themeWord.size(), themeWord) == 0)
+            return level.levType;
+    }
+    return 0;
+}
+
+std::string describe(const PlaytestResult& result)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "%s tick %d health %.2f x %.2f y %.2f", result.outcome.c_str(),
+                  result.tick, result.health, result.x, result.y);
+    return line;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Plays a level from a replay without a person: the real level reader,
+// level drawing, world update and editor tick, one frame drawn per logic tick,
+// the hundredths clock advanced 3, 3, 4 as at 30 ticks a second.
+#include <iosfwd>
+#include <map>
+#include <string>
+
+#include "app/Replay.h"
+
+struct PlaytestResult {
+    std::string outcome; // "won", "died" or "ended" (the replay ran out)
+    int tick = 0;        // ticks run
+    float health = 0;
+    float x = 0;
+    float y = 0;
+};
+
+class Playtest {
+public:
+    // Print the hero's position every this many ticks (0: never).
+    int traceEvery = 0;
+    // Ticks at which to save the camera window, and the file names (".pcx"
+    // or ".bmp").
+    std::map<int, std::string> screenshots;
+    // Let the level reader's per-column trace lines through to standard output.
+    bool showReaderTrace = false;
+
+    PlaytestResult run(const std::string& levelFile, const Replay& replay, std::ostream& out);
+};
+
+// The theme the level-select screen gives a level file (0 rock, 1 trance,
+// 2 classical), found by the file's name ("Levels/trance_2.lvl", or any
+// "trance..." file elsewhere); rock for a name it does not know.
+int themeForLevel(const std::string& levelFile);
+
+std::string describe(const PlaytestResult& result);

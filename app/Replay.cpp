@@ -1,0 +1,155 @@
+#include "app/Replay.h"
+
+#include <allegro.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct KeyName {
+    char letter;
+    unsigned bit;
+    int allegroKey;
+};
+
+const KeyName KEY_NAMES[] = {
+    {'L', REPLAY_LEFT, KEY_LEFT},   {'R', REPLAY_RIGHT, KEY_RIGHT},     {'U', REPLAY_UP, KEY_UP},
+    {'D', REPLAY_DOWN, KEY_DOWN},   {'J', REPLAY_JUMP, KEY_SPACE},      {'Z', REPLAY_ATTACK, KEY_Z},
+    {'C', REPLAY_GRAVITY, KEY_LCONTROL}, {'S', REPLAY_SHIFT, KEY_LSHIFT},
+};
+
+// Bounds far above any real replay (a run of over nine hours, a whole replay
+// of over three days) that keep every tick count within an int.
+const long MAX_RUN_TICKS = 1000000;
+const long MAX_TOTAL_TICKS = 10000000;
+
+bool keyBit(char letter, unsigned& bit)
+{
+    for (const KeyName& name : KEY_NAMES)
+        if (name.letter == std::toupper(static_cast<unsigned char>(letter))) {
+            bit = name.bit;
+            return true;
+        }
+    return false;
+}
+
+std::string withoutComment(const std::string& line) { return line.substr(0, line.find('#')); }
+
+} // namespace
+
+bool Replay::parse(const std::string& text, std::string& error)
+{
+    seed = 0;
+    runs.clear();
+    std::istringstream lines(text);
+    std::string line;
+    for (int lineNumber = 1; std::getline(lines, line); ++lineNumber) {
+        std::istringstream words(withoutComment(line));
+        std::string first;
+        if (!(words >> first))
+            continue;
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        if (first == "seed") {
+            long value = -1;
+            if (!(words >> value) || value < 0 || value > 0xffffffffL) {
+                error = where + "seed needs a number from 0 to 4294967295";
+                return false;
+            }
+            seed = static_cast<unsigned>(value);
+            continue;
+        }
+        char* end = nullptr;
+        const long ticks = std::strtol(first.c_str(), &end, 10);
+        if (*end != '\0' || ticks < 1 || ticks > MAX_RUN_TICKS) {
+            error = where + "expected a tick count (1 to 1000000) or \"seed\", found \"" + first + "\"";
+            return false;
+        }
+        unsigned keys = 0;
+        std::string word;
+        while (words >> word) {
+            if (word == "-")
+                continue;
+            for (char letter : word) {
+                unsigned bit = 0;
+                if (!keyBit(letter, bit)) {
+                    error = where + "unknown key \"" + std::string(1, letter) + "\" (keys: L R U D J Z C S)";
+                    return false;
+                }
+                keys |= bit;
+            }
+        }
+        if (length() + ticks > MAX_TOTAL_TICKS) {
+            error = where + "the replay is longer than 10000000 ticks";
+            return false;
+        }
+        append(static_cast<int>(ticks), keys);
+    }
+    return true;
+}
+
+bool Replay::load(const std::string& path, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!parse(text.str(), error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+std::string Replay::format() const
+{
+    std::string text = "seed " + std::to_string(seed) + "\n";
+    for (const ReplayRun& run : runs) {
+        text += std::to_string(run.ticks);
+        if (run.keys == 0)
+            text += " -";
+        for (const KeyName& name : KEY_NAMES)
+            if (run.keys & name.bit)
+                text += std::string(" ") + name.letter;
+        text += "\n";
+    }
+    return text;
+}
+
+int Replay::length() const
+{
+    int total = 0;
+    for (const ReplayRun& run : runs)
+        total += run.ticks;
+    return total;
+}
+
+unsigned Replay::keysAt(int tick) const
+{
+    for (const ReplayRun& run : runs) {
+        if (tick < run.ticks)
+            return run.keys;
+        tick -= run.ticks;
+    }
+    return 0;
+}
+
+void Replay::append(int ticks, unsigned keys)
+{
+    if (ticks <= 0)
+        return;
+    if (!runs.empty() && runs.back().keys == keys)
+        runs.back().ticks += ticks;
+    else
+        runs.push_back({ticks, keys});
+}
+
+void applyReplayKeys(unsigned keys)
+{
+    for (const KeyName& name : KEY_NAMES)
+        key[name.allegroKey] = (keys & name.bit) ? 1 : 0;
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The editor build: choose a level, F12 for edit mode, choose spikes and
+# paint a row of cells with the mouse held, Ctrl+S, type a file name, Enter;
+# the level file on disk holds the painted cells. Then Escape twice quits.
+set -u
+. "$(dirname "$0")/lib.inc"
+e2e_setup "$1"
+
+# The number of cells holding `char` in the column keys of a level file.
+cells_of() { grep -E '^c[0-9a-f]+ *= *' "$2" | sed 's/^[^=]*= *//' | tr -cd "$1" | wc -c; }
+
+e2e_start brasselwick-editor
+hold_key Return            # title screen
+click_at 512 60            # Rock 1, the first row of the level select
+sleep 2
+hold_key F12               # edit mode on
+hold_key 3                 # insert spikes
+
+# Paint seven cells along a line high in the view, one cell per step.
+xdotool mousemove 200 120; sleep 0.3
+xdotool mousedown 1; sleep 0.2
+for x in 216 232 248 264 280 296; do
+    xdotool mousemove "$x" 120; sleep 0.2
+done
+xdotool mouseup 1; sleep 0.3
+
+# Save: the prompt reads the typed keys until Enter.
+xdotool keydown Control_L keydown s; sleep 0.3; xdotool keyup s keyup Control_L; sleep 0.3
+xdotool type --delay 120 "painted.lvl"; sleep 0.3
+hold_key Return
+sleep 1
+
+hold_key Escape 0.5        # back to the level select
+sleep 1
+hold_key Escape 0.5        # quit
+e2e_expect_exit_ok
+
+saved="$work/painted.lvl"
+[ -f "$saved" ] || { echo "no painted.lvl written"; ls -la "$work"; cat "$work/stdout.txt" | grep -v "pushed back" | tail; exit 1; }
+grep -qx "painted.lvl" "$work/stdout.txt" || { echo "no save trace line for painted.lvl"; exit 1; }
+grep -Eq "^WIDTH *= *[1-9]" "$saved" || { echo "painted.lvl has no WIDTH"; cat "$saved" | head; exit 1; }
+before=$(cells_of '>' "$repo/Levels/rock_1.lvl")
+after=$(cells_of '>' "$saved")
+echo "spikes: $before in the level, $after saved"
+[ $((after - before)) -ge 5 ] || { echo "want at least 5 painted spike cells more in the saved level"; exit 1; }
+echo "editor_save: ok"

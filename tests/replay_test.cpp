@@ -1,0 +1,128 @@
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Playtest.h"
+#include "app/Replay.h"
+#include "tests/support/AllegroTestEnvironment.h"
+
+namespace {
+
+TEST(ReplayTest, ParsesSeedRunsCommentsAndJoinedLetters)
+{
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(replay.parse("# a run\nseed 42\n\n15 R   # run right\n4 R J\n3 rj\n30 -\n2 LUDZCS\n", error))
+        << error;
+    EXPECT_EQ(replay.seed, 42u);
+    ASSERT_EQ(replay.runs.size(), 4u) << "\"4 R J\" and \"3 rj\" hold the same keys and merge";
+    EXPECT_EQ(replay.runs[0].ticks, 15);
+    EXPECT_EQ(replay.runs[0].keys, unsigned(REPLAY_RIGHT));
+    EXPECT_EQ(replay.runs[1].ticks, 7);
+    EXPECT_EQ(replay.runs[1].keys, unsigned(REPLAY_RIGHT | REPLAY_JUMP));
+    EXPECT_EQ(replay.runs[2].keys, 0u);
+    EXPECT_EQ(replay.runs[3].keys, unsigned(REPLAY_LEFT | REPLAY_UP | REPLAY_DOWN | REPLAY_ATTACK |
+                                            REPLAY_GRAVITY | REPLAY_SHIFT));
+    EXPECT_EQ(replay.length(), 54);
+}
+
+TEST(ReplayTest, KeysAtWalksTheRunsAndIsEmptyPastTheEnd)
+{
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(replay.parse("2 R\n3 J\n", error));
+    const unsigned expected[] = {REPLAY_RIGHT, REPLAY_RIGHT, REPLAY_JUMP, REPLAY_JUMP, REPLAY_JUMP, 0, 0};
+    for (int tick = 0; tick < 7; ++tick)
+        EXPECT_EQ(replay.keysAt(tick), expected[tick]) << "tick " << tick;
+}
+
+TEST(ReplayTest, FormatReadsBackToTheSameReplay)
+{
+    Replay replay;
+    replay.seed = 99;
+    replay.append(5, 0);
+    replay.append(12, REPLAY_RIGHT | REPLAY_JUMP);
+    replay.append(3, REPLAY_RIGHT | REPLAY_JUMP);
+    replay.append(1, REPLAY_GRAVITY);
+    const std::string text = replay.format();
+    EXPECT_EQ(text, "seed 99\n5 -\n15 R J\n1 C\n");
+    Replay again;
+    std::string error;
+    ASSERT_TRUE(again.parse(text, error)) << error;
+    EXPECT_EQ(again.format(), text);
+}
+
+TEST(ReplayTest, RefusesMalformedLinesAndSaysWhere)
+{
+    const struct {
+        const char* text;
+        const char* errorPart;
+    } cases[] = {
+        {"seed\n", "line 1"},
+        {"seed -4\n", "seed"},
+        {"seed 99999999999\n", "seed"},
+        {"5 R\n0 R\n", "line 2"},
+        {"-3 R\n", "tick count"},
+        {"ten R\n", "\"ten\""},
+        {"5 Q\n", "unknown key \"Q\""},
+        {"2000000 R\n", "tick count"},
+        {"1000000 R\n1000000 R\n1000000 R\n1000000 R\n1000000 R\n1000000 R\n1000000 R\n1000000 R\n"
+         "1000000 R\n1000000 R\n1 L\n",
+         "longer"},
+    };
+    for (const auto& c : cases) {
+        Replay replay;
+        std::string error;
+        EXPECT_FALSE(replay.parse(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+TEST(ReplayTest, MissingFileIsAnErrorNamingIt)
+{
+    Replay replay;
+    std::string error;
+    EXPECT_FALSE(replay.load("/nonexistent/run.replay", error));
+    EXPECT_NE(error.find("/nonexistent/run.replay"), std::string::npos);
+}
+
+TEST(ReplayTest, AppliedKeysHoldAndReleaseTheGameKeys)
+{
+    resetInput();
+    applyReplayKeys(REPLAY_LEFT | REPLAY_JUMP | REPLAY_GRAVITY | REPLAY_SHIFT);
+    EXPECT_TRUE(key[KEY_LEFT]);
+    EXPECT_TRUE(key[KEY_SPACE]);
+    EXPECT_TRUE(key[KEY_LCONTROL]);
+    EXPECT_TRUE(key[KEY_LSHIFT]);
+    EXPECT_FALSE(key[KEY_RIGHT]);
+    EXPECT_FALSE(key[KEY_Z]);
+    applyReplayKeys(REPLAY_RIGHT | REPLAY_ATTACK | REPLAY_UP | REPLAY_DOWN);
+    EXPECT_FALSE(key[KEY_LEFT]);
+    EXPECT_FALSE(key[KEY_SPACE]);
+    EXPECT_TRUE(key[KEY_RIGHT]);
+    EXPECT_TRUE(key[KEY_Z]);
+    EXPECT_TRUE(key[KEY_UP]);
+    EXPECT_TRUE(key[KEY_DOWN]);
+    resetInput();
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlaytestThemeTest, LevelFilesGetTheThemeOfTheLevelSelectScreen)
+{
+    const struct {
+        const char* file;
+        int theme;
+    } cases[] = {
+        {"Levels/rock_1.lvl", 0},     {"Levels/rock_2.lvl", 0},         {"Levels/classical_1.lvl", 2},
+        {"classical_2.lvl", 2},       {"/tmp/x/trance_1.lvl", 1},       {"Levels/trance_2.lvl", 1},
+        {"tranceparty.lvl", 1},       {"tests/fixtures/walk.lvl", 0},   {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(themeForLevel(c.file), c.theme) << c.file;
+}
+
+} // namespace
