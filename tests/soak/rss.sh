@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Soak: the playtest runner plays the six solution replays ROUNDS times
+# Soak: the playtest runner plays the solution replays of the six levels ROUNDS times
 # (default 50) in one process. Resident memory after every round must stay
 # within a small margin of what it was after the first round, and every
 # round must end each replay exactly as the first round did (nothing of one
