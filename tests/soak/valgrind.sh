@@ -24,11 +24,13 @@ fi
 replay=${level%.lvl}.replay
 
 log=$(mktemp /tmp/brasselwick-valgrind-XXXXXX)
-trap 'rm -f "$log"' EXIT
+suppressions=$(pwd)/tools/sanitizers/valgrind.supp
+enter_scratch_dir
+trap 'rm -f "$log"; leave_scratch_dir' EXIT
 started=$SECONDS
 valgrind --tool=memcheck --error-exitcode=99 --num-callers=40 \
     --leak-check=full --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
-    --suppressions=tools/sanitizers/valgrind.supp --gen-suppressions=all \
+    --suppressions="$suppressions" --gen-suppressions=all \
     "$runner" "$level" "$replay" >"$log" 2>&1
 status=$?
 grep -E "^Levels/.*: " "$log"

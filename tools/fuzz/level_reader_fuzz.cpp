@@ -5,8 +5,7 @@
 //
 // Built by scripts/fuzz with clang's -fsanitize=fuzzer,address,undefined; it
 // needs an X display, since Allegro does, and reads the pictures under data/
-// as the game does, from the repository root (BRASSELWICK_REPO, or the
-// working directory).
+// of the repository root (BRASSELWICK_REPO, or the working directory).
 #include <allegro.h>
 #include <jpgalleg.h>
 #include <unistd.h>
@@ -44,11 +43,16 @@ void restoreStartUpLevelGlobals()
     PLAYER_YSTART = 752;
 }
 
+// What the runs leave in the scratch directory: the level file, the link to
+// the pictures and the usage counters the level drawing writes.
+const char* const SCRATCH_FILES[] = {"level.lvl", "data", "log.txt", "settings.ini"};
+
 void removeScratchDir()
 {
-    if (g_levelPath.empty())
+    if (g_scratchDir.empty())
         return;
-    std::remove(g_levelPath.c_str());
+    for (const char* name : SCRATCH_FILES)
+        std::remove((g_scratchDir + "/" + name).c_str());
     rmdir(g_scratchDir.c_str());
 }
 
@@ -82,9 +86,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_scratchDir = pattern;
     g_levelPath = g_scratchDir + "/level.lvl";
     std::atexit(removeScratchDir);
+    // The runs play in the scratch directory, which sees the repository's
+    // pictures, so the usage counters the game writes stay out of the
+    // repository.
+    char cwd[4096];
     const char* repo = std::getenv("BRASSELWICK_REPO");
-    if (repo && chdir(repo) != 0) {
-        std::perror(repo);
+    if (!repo)
+        repo = getcwd(cwd, sizeof cwd);
+    if (!repo || symlink((std::string(repo) + "/data").c_str(), (g_scratchDir + "/data").c_str()) != 0 ||
+        chdir(g_scratchDir.c_str()) != 0) {
+        std::perror("brasselwick fuzz: scratch directory");
         std::exit(2);
     }
 
@@ -107,6 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     srand(RANDOM_SEED);
     restoreStartUpLevelGlobals();
+    // All three themes' pictures and tiles get their turn, chosen by the
+    // input itself so that a run can be repeated.
+    g_levType = static_cast<int>(size % 3);
     g_counter = 0;
     g_hSecCounter = 0;
     g_levelEdit = 0;
