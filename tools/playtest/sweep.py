@@ -15,8 +15,11 @@ Options:
   --at TICK       also show the hero at this tick (default: the last tick)
   --sort KEY      order the results by "x" (furthest right first), "-x"
                   (furthest left first), "y" (highest first), "health" or
-                  "tick" (earliest end first); default: the order played
+                  "tick" (earliest end first), "best" (wins first, then the
+                  fewest health lost, the earliest end, the furthest right);
+                  default: the order played
   --keep DIR      write the expanded replays into DIR (kept afterwards)
+  --hits          list the ticks at which the hero lost health, with its place
 
 Run it from the repository root. Without DISPLAY it starts a private X
 server through scripts/xvfb-run-here.
@@ -54,6 +57,7 @@ def main(argv):
     at = None
     sort = None
     keep = None
+    hits = False
     args = []
     i = 1
     while i < len(argv):
@@ -63,6 +67,8 @@ def main(argv):
             at = int(argv[i + 1]); i += 2
         elif argv[i] == '--sort':
             sort = argv[i + 1]; i += 2
+        elif argv[i] == '--hits':
+            hits = True; i += 1
         elif argv[i] == '--keep':
             keep = argv[i + 1]; i += 2
         else:
@@ -106,12 +112,18 @@ def main(argv):
             if at is not None:
                 shown = next((s for s in states if s['tick'] == at), end)
             min_health = min([s['health'] for s in states if s['health'] > -666] + [end['health']])
+            losses = []
+            for before, after in zip(states, states[1:]):
+                if -666 < after['health'] < before['health']:
+                    losses.append('%d@%.0f,%.0f' % (after['tick'], after['x'], after['y']))
+            end['losses'] = losses
             results.append((end, shown, min_health))
             states = []
     rows = list(zip(combos, results))
     keys = {'x': lambda r: -r[1][1]['x'], '-x': lambda r: r[1][1]['x'],
             'y': lambda r: r[1][1]['y'], 'health': lambda r: -r[1][2],
-            'tick': lambda r: r[1][0]['tick']}
+            'tick': lambda r: r[1][0]['tick'],
+            'best': lambda r: (r[1][0]['outcome'] != 'won', -r[1][2], r[1][0]['tick'], -r[1][1]['x'])}
     if sort:
         rows.sort(key=keys[sort])
     for combo, (end, shown, min_health) in rows:
@@ -119,6 +131,8 @@ def main(argv):
         where = 'at %d x %.0f y %.0f' % (shown['tick'], shown['x'], shown['y'])
         print('%-24s %-6s tick %4d health %6.1f (min %6.1f)  %s' % (
             label, end['outcome'], end['tick'], end['health'], min_health, where))
+        if hits and end['losses']:
+            print('    hit at ' + ' '.join(end['losses']))
     if not keep:
         for name in os.listdir(workdir):
             os.remove(os.path.join(workdir, name))
