@@ -12,7 +12,9 @@
 
 #include "app/main-Allegro.h"
 #include "app/timer.h"
+#include "gfx/ImagePool.h"
 #include "level/Map.h"
+#include "level/TileSpriteCache.h"
 
 namespace {
 
@@ -44,6 +46,17 @@ public:
         rectfill(MISSING_BMP, 0, 0, 150, 150, makecol(255, 255, 0));
         db = create_bitmap(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
         resetInput();
+    }
+
+    // The game releases a level's pictures when the level ends; a test
+    // program simply ends, and the pool's name table would be destroyed at
+    // exit with its pictures still in it: the leak check of the sanitizer
+    // build would report them. Released here as the level end does it: the
+    // composed tile sprites first, then the pool.
+    void TearDown() override
+    {
+        tileSprites.dropAll();
+        imagePool.release();
     }
 };
 

@@ -1,0 +1,168 @@
+// libFuzzer target for the level reader: any bytes, written as a level file,
+// are read by MapMaker::loadMap and then played for a moment the way the level
+// play loop does it: a frame drawn, a few logic ticks with the hero running
+// and jumping, and a second frame that draws whatever those ticks moved.
+//
+// Built by scripts/fuzz with clang's -fsanitize=fuzzer,address,undefined; it
+// needs an X display, since Allegro does, and reads the pictures under data/
+// of the repository root (BRASSELWICK_REPO, or the working directory).
+#include <allegro.h>
+#include <jpgalleg.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "actors/Player.h"
+#include "app/main-Allegro.h"
+#include "app/timer.h"
+#include "audio/sound.h"
+#include "level/Map.h"
+#include "level/MapMaker.h"
+#include "world/GameState.h"
+
+// The fuzzer plays as the game build does: F12 never switches edit mode.
+extern const bool EDIT_TOGGLE_ENABLED = false;
+
+namespace {
+
+const int TICKS_PER_INPUT = 6;
+const unsigned RANDOM_SEED = 1234;
+
+std::string g_scratchDir;
+std::string g_levelPath;
+
+// The level globals as the game has them before its first level is read.
+void restoreStartUpLevelGlobals()
+{
+    MAX_LEVEL_WIDTH = 3072;
+    MAX_LEVEL_HEIGHT = 1536;
+    PLAYER_XSTART = 512;
+    PLAYER_YSTART = 752;
+}
+
+// What the runs leave in the scratch directory: the level file, the link to
+// the pictures and the usage counters the level drawing writes.
+const char* const SCRATCH_FILES[] = {"level.lvl", "data", "log.txt", "settings.ini"};
+
+void removeScratchDir()
+{
+    if (g_scratchDir.empty())
+        return;
+    for (const char* name : SCRATCH_FILES)
+        std::remove((g_scratchDir + "/" + name).c_str());
+    rmdir(g_scratchDir.c_str());
+}
+
+bool writeLevelFile(const uint8_t* data, size_t size)
+{
+    FILE* file = std::fopen(g_levelPath.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool complete = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && complete;
+}
+
+void holdKeys(bool right, bool jump)
+{
+    key[KEY_RIGHT] = right;
+    key[KEY_SPACE] = jump;
+}
+
+// Ticks happen every 3 1/3 hundredths of a second: the clock reads 0, 3, 6, 10, ...
+int hundredthsAtTick(int tick) { return tick * 10 / 3; }
+
+// The target moves into its scratch directory before libFuzzer opens the
+// inputs and corpus folders named on the command line, so those names are
+// made absolute first: "level_reader_fuzz artifacts/crash-..." replays a file
+// relative to where it was started, as a user expects.
+void makeInputPathsAbsolute(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-' || argv[i][0] == '/')
+            continue;
+        if (char* absolute = realpath(argv[i], nullptr))
+            argv[i] = absolute; // kept for the whole run, as argv is
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    makeInputPathsAbsolute(*argc, *argv);
+    char pattern[] = "/tmp/brasselwick-fuzz-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::perror("brasselwick fuzz: scratch directory");
+        std::exit(2);
+    }
+    g_scratchDir = pattern;
+    g_levelPath = g_scratchDir + "/level.lvl";
+    std::atexit(removeScratchDir);
+    // The runs play in the scratch directory, which sees the repository's
+    // pictures, so the usage counters the game writes stay out of the
+    // repository.
+    char cwd[4096];
+    const char* repo = std::getenv("BRASSELWICK_REPO");
+    if (!repo)
+        repo = getcwd(cwd, sizeof cwd);
+    if (!repo || symlink((std::string(repo) + "/data").c_str(), (g_scratchDir + "/data").c_str()) != 0 ||
+        chdir(g_scratchDir.c_str()) != 0) {
+        std::perror("brasselwick fuzz: scratch directory");
+        std::exit(2);
+    }
+
+    set_color_depth(16);
+    if (allegro_init() != 0 || set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1024, 768, 0, 0) != 0) {
+        std::fprintf(stderr, "brasselwick fuzz: cannot start Allegro (no X display?): %s\n", allegro_error);
+        std::exit(2);
+    }
+    install_keyboard();
+    jpgalleg_init();
+    MISSING_BMP = create_bitmap(150, 150);
+    rectfill(MISSING_BMP, 0, 0, 150, 150, makecol(255, 255, 0));
+    db = create_bitmap(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!writeLevelFile(data, size))
+        return 0;
+    srand(RANDOM_SEED);
+    restoreStartUpLevelGlobals();
+    // All three themes' pictures and tiles get their turn, chosen by the
+    // input itself so that a run can be repeated.
+    g_levType = static_cast<int>(size % 3);
+    g_counter = 0;
+    g_hSecCounter = 0;
+    g_levelEdit = 0;
+    commaHeldDown = false;
+    holdKeys(false, false);
+
+    // The order of game_playLevel: world, map and editor, then the level file.
+    GameState state;
+    Map map;
+    MapMaker maker;
+    maker.loadMap(g_levelPath, map);
+    state.player.x = static_cast<float>(PLAYER_XSTART);
+    state.player.y = static_cast<float>(PLAYER_YSTART);
+
+    map.draw(state);
+    state.draw();
+    for (int tick = 0; tick < TICKS_PER_INPUT; ++tick) {
+        g_hSecCounter = hundredthsAtTick(tick);
+        holdKeys(true, tick % 3 == 0);
+        sound.playQueuedSounds();
+        state.update(map);
+        maker.update(state, map);
+    }
+    map.draw(state);
+    state.draw();
+
+    holdKeys(false, false);
+    state.unloadAll();
+    return 0;
+}
