@@ -166,7 +166,7 @@ TEST(QuitCounter, QuitThroughTheEmptyLevelNameCountsItself)
     ASSERT_EQ(chdir(dir.c_str()), 0);
     EXPECT_EQ(counter("205playLevelHasNoName"), 1);
     EXPECT_EQ(counter("20playLevel"), -1);
-    ASSERT_EQ(chdir(repoPath("").c_str()), 0);
+    ASSERT_EQ(chdir(playDir().c_str()), 0);
     EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 

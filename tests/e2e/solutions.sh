@@ -5,7 +5,7 @@
 set -u
 build_dir=$1
 runner="$build_dir/tools/brasselwick-playtest"
-levels="rock_1 rock_2 classical_1 trance_1 trance_2"
+levels="rock_1 rock_2 classical_1 classical_2 trance_1 trance_2"
 
 status=0
 for level in $levels; do

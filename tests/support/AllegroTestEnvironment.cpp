@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <jpgalleg.h>
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <unistd.h>
 
 #include <climits>
@@ -19,6 +20,60 @@
 namespace {
 
 std::string g_repoRoot;
+std::string g_playDir;
+
+const char* const REPO_ROOT_VARIABLE = "BRASSELWICK_TEST_REPO";
+
+// The repository root: the directory CTest starts the program in, or, for the
+// child process of a death test (started wherever its parent was), the root
+// the parent found.
+std::string findRepoRoot()
+{
+    if (const char* inherited = std::getenv(REPO_ROOT_VARIABLE))
+        return inherited;
+    char cwd[PATH_MAX];
+    const std::string root = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    setenv(REPO_ROOT_VARIABLE, root.c_str(), 1);
+    return root;
+}
+
+bool isRunTimeFile(const char* name)
+{
+    return std::strcmp(name, "log.txt") == 0 || std::strcmp(name, "settings.ini") == 0;
+}
+
+void removePlayDir()
+{
+    if (g_playDir.empty() || chdir(g_repoRoot.c_str()) != 0)
+        return;
+    const std::string command = "rm -rf '" + g_playDir + "'";
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "test environment: cannot remove %s\n", g_playDir.c_str());
+}
+
+// Every test program plays in a directory of its own that sees the
+// repository's files through links, so the run-time files the game writes
+// into its working directory ("log.txt" on every frame drawn, "settings.ini")
+// are never shared: test programs run side by side, and Allegro's
+// configuration reader loops for ever on a file another process truncates
+// under it.
+bool enterPlayDir()
+{
+    g_playDir = makeTempDir();
+    DIR* root = opendir(g_repoRoot.c_str());
+    if (!root)
+        return false;
+    bool linked = true;
+    while (const dirent* entry = readdir(root)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || isRunTimeFile(name))
+            continue;
+        linked &= symlink((g_repoRoot + "/" + name).c_str(), (g_playDir + "/" + name).c_str()) == 0;
+    }
+    closedir(root);
+    std::atexit(removePlayDir);
+    return linked && chdir(g_playDir.c_str()) == 0;
+}
 
 [[noreturn]] void abortRun(const std::string& why)
 {
@@ -30,8 +85,9 @@ class AllegroEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        char cwd[PATH_MAX];
-        g_repoRoot = getcwd(cwd, sizeof cwd) ? cwd : ".";
+        g_repoRoot = findRepoRoot();
+        if (!enterPlayDir())
+            abortRun("cannot make a working directory of links to " + g_repoRoot + " in " + g_playDir);
         set_color_depth(16);
         // Without Allegro no test here means anything: fail the whole program
         // rather than let the tests be skipped.
@@ -87,7 +143,7 @@ std::string makeTempDir()
 ScopedTempCwd::ScopedTempCwd() : dir(makeTempDir())
 {
     char cwd[PATH_MAX];
-    previous = getcwd(cwd, sizeof cwd) ? cwd : g_repoRoot;
+    previous = getcwd(cwd, sizeof cwd) ? cwd : g_playDir;
     if (chdir(dir.c_str()) != 0)
         ADD_FAILURE() << "cannot enter " << dir;
 }
@@ -102,3 +158,5 @@ ScopedTempCwd::~ScopedTempCwd()
 }
 
 std::string repoPath(const std::string& relative) { return g_repoRoot + "/" + relative; }
+
+std::string playDir() { return g_playDir; }

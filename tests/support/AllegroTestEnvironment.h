@@ -12,8 +12,8 @@ void resetInput();
 std::string makeTempDir();
 
 // Runs the test in its own temporary working directory (for tests that write
-// "log.txt", "settings.ini" or level files), and returns to the repository
-// root afterwards.
+// "log.txt", "settings.ini" or level files), and returns to the directory it
+// was started in afterwards.
 class ScopedTempCwd {
 public:
     ScopedTempCwd();
@@ -25,5 +25,11 @@ private:
     std::string previous;
 };
 
-// Path of a file under the repository root (the tests' starting directory).
+// Path of a file under the repository root (where CTest starts the tests).
 std::string repoPath(const std::string& relative);
+
+// The working directory every test starts in: the program's own directory of
+// links to the repository's files, so "data/...", "Levels/..." and
+// "tests/fixtures/..." resolve as from the repository root, while the
+// "log.txt" and "settings.ini" the game writes stay the program's own.
+std::string playDir();
