@@ -66,6 +66,37 @@ int game_init()
     return 0;
 }
 
+bool createRunBitmaps()
+{
+    MISSING_BMP = create_bitmap(150, 150);
+    if (MISSING_BMP)
+        rectfill(MISSING_BMP, 0, 0, 150, 150, makecol(255, 255, 0));
+    db = create_bitmap(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
+    return MISSING_BMP && db;
+}
+
+void destroyRunBitmaps()
+{
+    if (db)
+        destroy_bitmap(db);
+    if (MISSING_BMP)
+        destroy_bitmap(MISSING_BMP);
+    db = nullptr;
+    MISSING_BMP = nullptr;
+}
+
+bool startWindowedAllegro()
+{
+    set_color_depth(16);
+    if (allegro_init() != 0)
+        return false;
+    install_keyboard();
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0)
+        return false;
+    jpgalleg_init();
+    return createRunBitmaps();
+}
+
 // ---------------------------------------------------------------------------
 // Usage counters
 

@@ -14,6 +14,18 @@ extern BITMAP* MISSING_BMP; // yellow square drawn for any missing picture
 extern int g_levType;       // theme of the chosen level: 0 rock, 1 trance, 2 classical
 
 int game_init();
+
+// The two bitmaps that live for the whole run: MISSING_BMP, filled with
+// yellow, and the back buffer db at the start-up level size. False when
+// either cannot be made.
+bool createRunBitmaps();
+void destroyRunBitmaps();
+
+// Allegro as a level is played without a player (the playtest runner, the
+// fuzz target, the tests and the benchmarks): 16-bit colour, the keyboard,
+// the 1024 x 768 window, JPEG reading and the run's two bitmaps. False when
+// any of it cannot be had; allegro_error says why when Allegro does.
+bool startWindowedAllegro();
 std::string introLevelSelect();
 std::string LevelSelect();
 int game_playLevel(std::string levelName);

@@ -27,9 +27,7 @@ int main()
         return 1;
     timer.Init();
 
-    MISSING_BMP = create_bitmap(150, 150);
-    rectfill(MISSING_BMP, 0, 0, 150, 150, makecol(255, 255, 0));
-    db = create_bitmap(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
+    createRunBitmaps();
 
     // Escape on a menu normally quits through the empty level name; these
     // checks only see Escape still held after a level, and go back to the title.
@@ -40,8 +38,7 @@ int main()
         waitForEscapeRelease();
     }
 
-    destroy_bitmap(db);
-    destroy_bitmap(MISSING_BMP);
+    destroyRunBitmaps();
     sound.unloadSfxAndMusic();
     return 0;
 }

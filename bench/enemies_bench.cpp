@@ -146,14 +146,10 @@ double frameCost(const Factory& make, const char* picture, bool ownDraw)
 
 int main()
 {
-    set_color_depth(16);
-    if (allegro_init() != 0 || set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1024, 768, 0, 0) != 0) {
-        std::printf("no graphics (run under xvfb-run)\n");
+    if (!startWindowedAllegro()) {
+        std::printf("cannot start Allegro in a 1024 x 768 window (run under Xvfb): %s\n", allegro_error);
         return 1;
     }
-    MISSING_BMP = create_bitmap(150, 150);
-    clear_to_color(MISSING_BMP, makecol(255, 255, 0));
-    db = create_bitmap(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
 
     const Kind kinds[] = {
         {"valkyrie", [](float x, float y) { return new Valkyrie(x, y); }, "valkyrie_run0"},
@@ -175,8 +171,7 @@ int main()
                     tick / collision, draw, blitOnly, draw / blitOnly);
     }
     imagePool.release();
-    destroy_bitmap(db);
-    destroy_bitmap(MISSING_BMP);
+    destroyRunBitmaps();
     return 0;
 }
 END_OF_MAIN()

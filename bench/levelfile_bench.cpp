@@ -75,13 +75,10 @@ Result measure(MapMaker& maker, int columns, int repeats)
 
 int main()
 {
-    set_color_depth(16);
-    if (allegro_init() != 0 || set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1024, 768, 0, 0) != 0) {
-        std::printf("cannot open a 1024 x 768 window (run under xvfb-run)\n");
+    if (!startWindowedAllegro()) {
+        std::printf("cannot start Allegro in a 1024 x 768 window (run under Xvfb): %s\n", allegro_error);
         return 1;
     }
-    MISSING_BMP = create_bitmap(150, 150);
-    db = create_bitmap(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
     char dir[] = "/tmp/brasselwick-bench-XXXXXX";
     if (!mkdtemp(dir) || chdir(dir) != 0)
         return 1;

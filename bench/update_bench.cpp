@@ -6,7 +6,6 @@
 // under an X display:
 //   scripts/xvfb-run-here build/bench/update_bench
 #include <allegro.h>
-#include <jpgalleg.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,13 +16,8 @@
 #include "actors/Projectile.h"
 #include "app/main-Allegro.h"
 #include "app/timer.h"
-#include "enemies/DiscoBall.h"
-#include "enemies/Fish.h"
-#include "enemies/MonsterHealth.h"
-#include "enemies/Oboeist.h"
-#include "enemies/Sparkler.h"
-#include "enemies/Spitfire.h"
-#include "enemies/Valkyrie.h"
+#include "bench/support/BenchScene.h"
+#include "enemies/BasicEnemy.h"
 #include "level/Map.h"
 #include "world/GameState.h"
 
@@ -48,19 +42,6 @@ void buildLevel(Map& map)
     map.layout.assign(192, std::vector<char>(96, '.'));
     for (auto& column : map.layout)
         column[0] = column[1] = column[2] = '_';
-}
-
-BasicEnemy* enemyOfKind(int kind, float x, float y)
-{
-    switch (kind % 7) {
-    case 0: return new Valkyrie(x, y);
-    case 1: return new Oboeist(x, y);
-    case 2: return new Spitfire(x, y);
-    case 3: return new Sparkler(x, y);
-    case 4: return new Fish(x, y);
-    case 5: return new DiscoBall(x, y);
-    default: return new MonsterHealth(x, y);
-    }
 }
 
 // The enemies stand along the floor; the shots hang in the air above them,
@@ -97,20 +78,10 @@ void emptyWorld(GameState& state)
 
 int main()
 {
-    set_color_depth(16);
-    if (allegro_init() != 0) {
-        std::printf("allegro_init failed (no X display?)\n");
+    if (!startWindowedAllegro()) {
+        std::printf("cannot start Allegro in a 1024 x 768 window (run under Xvfb): %s\n", allegro_error);
         return 1;
     }
-    install_keyboard();
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1024, 768, 0, 0) != 0) {
-        std::printf("no 1024 x 768 mode: %s\n", allegro_error);
-        return 1;
-    }
-    jpgalleg_init();
-    MISSING_BMP = create_bitmap(150, 150);
-    rectfill(MISSING_BMP, 0, 0, 150, 150, makecol(255, 255, 0));
-    db = create_bitmap(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
     srand(1);
 
     Map map;
@@ -140,8 +111,7 @@ int main()
                 ticks.size());
     std::printf("share of a 33.3 ms tick %8.4f quickest, %8.4f median\n", quickest / TICK_MS, median / TICK_MS);
 
-    destroy_bitmap(db);
-    destroy_bitmap(MISSING_BMP);
+    destroyRunBitmaps();
     return 0;
 }
 END_OF_MAIN()

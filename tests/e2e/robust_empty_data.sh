@@ -7,14 +7,7 @@ set -u
 . "$(dirname "$0")/robust.inc"
 e2e_setup "$1"
 empty_folder data
-e2e_start brasselwick
-
-enter_level_select
-play_level 60 rock1
-quit_from_level_select
-
-expect_level_read
-expect_level_shown rock1
+play_rock1_and_quit
 yellow=$(count_colour "$work/rock1-start.png" "255,255,0")
 [ "$yellow" -ge 10000 ] || fail "the level was not drawn with the fallback picture ($yellow yellow pixels)"
 echo "robust_empty_data: ok ($yellow fallback pixels on screen)"

@@ -10,21 +10,11 @@ e2e_setup "$1"
 
 garbage_bytes 7 16384 >"$work/log.txt"
 cp "$work/log.txt" "$work/garbage.orig"
-e2e_start brasselwick
-enter_level_select
-play_level 60 rock1
-quit_from_level_select
-expect_level_read
-expect_level_shown rock1
+play_rock1_and_quit
 cmp -s "$work/log.txt" "$work/garbage.orig" || fail "the game rewrote a log.txt that is not its own"
 
 rm -f "$work/log.txt" "$work/stdout.txt"
 mkdir "$work/log.txt"
-e2e_start brasselwick
-enter_level_select
-play_level 60 rock1
-quit_from_level_select
-expect_level_read
-expect_level_shown rock1
+play_rock1_and_quit
 [ -d "$work/log.txt" ] || fail "the folder log.txt was replaced"
 echo "robust_log_not_config: ok"

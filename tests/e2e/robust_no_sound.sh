@@ -18,14 +18,7 @@ pcm.!default {
 CONF
 export ALSA_CONFIG_PATH="$work/alsa-no-device.conf"
 [ -e /dev/dsp ] && printf '[sound]\noss_driver = /nonexistent/dsp\n' >"$work/settings.ini"
-e2e_start brasselwick
-
-enter_level_select
-play_level 60 rock1
-quit_from_level_select
-
-expect_level_read
-expect_level_shown rock1
+play_rock1_and_quit
 settings=$(tr -d ' ' <"$work/settings.ini")
 grep -qx "lastUsed=NONE" <<<"$settings" || fail "settings.ini does not record the missing driver: $settings"
 grep -qx "maxvolumemusic=0" <<<"$settings" || fail "music volume not silenced: $settings"

@@ -1,7 +1,6 @@
 #include "tests/support/AllegroTestEnvironment.h"
 
 #include <allegro.h>
-#include <jpgalleg.h>
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <unistd.h>
@@ -88,19 +87,12 @@ public:
         g_repoRoot = findRepoRoot();
         if (!enterPlayDir())
             abortRun("cannot make a working directory of links to " + g_repoRoot + " in " + g_playDir);
-        set_color_depth(16);
         // Without Allegro no test here means anything: fail the whole program
         // rather than let the tests be skipped.
-        if (allegro_init() != 0)
-            abortRun("allegro_init failed: Allegro needs an X display (run under Xvfb)");
-        install_keyboard();
+        if (!startWindowedAllegro())
+            abortRun(std::string("cannot start Allegro in its 1024 x 768 16-bit window (run under Xvfb): ") +
+                     allegro_error);
         install_mouse();
-        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1024, 768, 0, 0) != 0)
-            abortRun(std::string("cannot open the 1024 x 768 16-bit window: ") + allegro_error);
-        jpgalleg_init();
-        MISSING_BMP = create_bitmap(150, 150);
-        rectfill(MISSING_BMP, 0, 0, 150, 150, makecol(255, 255, 0));
-        db = create_bitmap(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
         resetInput();
     }
 

@@ -7,7 +7,6 @@
 // needs an X display, since Allegro does, and reads the pictures under data/
 // of the repository root (BRASSELWICK_REPO, or the working directory).
 #include <allegro.h>
-#include <jpgalleg.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -114,16 +113,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         std::exit(2);
     }
 
-    set_color_depth(16);
-    if (allegro_init() != 0 || set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1024, 768, 0, 0) != 0) {
+    if (!startWindowedAllegro()) {
         std::fprintf(stderr, "brasselwick fuzz: cannot start Allegro (no X display?): %s\n", allegro_error);
         std::exit(2);
     }
-    install_keyboard();
-    jpgalleg_init();
-    MISSING_BMP = create_bitmap(150, 150);
-    rectfill(MISSING_BMP, 0, 0, 150, 150, makecol(255, 255, 0));
-    db = create_bitmap(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
     return 0;
 }
 

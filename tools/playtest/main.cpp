@@ -10,7 +10,6 @@
 //
 // Needs an X display, like the game (run it under Xvfb on a server).
 #include <allegro.h>
-#include <jpgalleg.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,21 +105,6 @@ long residentKilobytes()
     return -1;
 }
 
-bool startAllegro()
-{
-    set_color_depth(16);
-    if (allegro_init() != 0)
-        return false;
-    install_keyboard();
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1024, 768, 0, 0) != 0)
-        return false;
-    jpgalleg_init();
-    MISSING_BMP = create_bitmap(150, 150);
-    rectfill(MISSING_BMP, 0, 0, 150, 150, makecol(255, 255, 0));
-    db = create_bitmap(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
-    return MISSING_BMP && db;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -139,7 +123,7 @@ int main(int argc, char** argv)
         }
         replays.push_back(replay);
     }
-    if (!startAllegro()) {
+    if (!startWindowedAllegro()) {
         std::cerr << "brasselwick-playtest: cannot start Allegro (no X display?): " << allegro_error << "\n";
         return 2;
     }
@@ -158,8 +142,7 @@ int main(int argc, char** argv)
         if (options.printRss)
             std::cout << "round " << round << " rss_kb " << residentKilobytes() << std::endl;
     }
-    destroy_bitmap(db);
-    destroy_bitmap(MISSING_BMP);
+    destroyRunBitmaps();
     return allAsExpected ? 0 : 1;
 }
 END_OF_MAIN()

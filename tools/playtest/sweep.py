@@ -78,8 +78,8 @@ def main(argv):
         return 2
     level, template_file = args[0], args[1]
     names, value_lists = [], []
-    for spec in args[2:]:
-        name, values = spec.split('=', 1)
+    for assignment in args[2:]:
+        name, values = assignment.split('=', 1)
         names.append(name)
         value_lists.append(parse_values(values))
     template = open(template_file).read()
