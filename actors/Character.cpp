@@ -1,7 +1,5 @@
 #include "actors/Character.h"
 
-#include <allegro.h>
-
 #include <cmath>
 
 #include "actors/Player.h"
@@ -12,26 +10,11 @@ int GRAVITY = 2;
 float g_player_xPos = 0;
 float g_player_yPos = 0;
 
-void (*g_actorSoundListener)(int index) = nullptr;
-
-void playActorSound(int index)
-{
-    sound.playSound(index, 255, SCREEN_W / 2);
-    if (g_actorSoundListener)
-        g_actorSoundListener(index);
-}
-
 bool Character::isAttacking() { return state >= STATE_ATTACK1 && state <= STATE_COMBO2; }
 
-bool map_is_solid(Map& map, int col, int row)
-{
-    // Callers pass cells that exist; a cell outside the layout is open space
-    // rather than a read past the end.
-    if (col < 0 || row < 0 || col >= static_cast<int>(map.layout.size()) ||
-        row >= static_cast<int>(map.layout[col].size()))
-        return false;
-    return is_a_tile(map.layout[col][row]);
-}
+// Callers pass cells that exist; a cell outside the layout is open space
+// rather than a read past the end.
+bool map_is_solid(Map& map, int col, int row) { return is_a_tile(map.cellAt(col, row)); }
 
 namespace {
 
@@ -39,7 +22,7 @@ void hurt(Character* c, int sfx)
 {
     if (c->hurtTicks != 0)
         return;
-    playActorSound(sfx);
+    playEffect(sfx);
     c->health -= 16.0f;
     c->hurtTicks = 5;
 }
@@ -51,28 +34,6 @@ const float BUMP_HEARING_RANGE = 511.0f;
 
 // Truncation toward zero of a level coordinate divided by the cell size.
 int cellIndex(float pixels) { return static_cast<int>(pixels / CELL_SIZE); }
-
-// Columns 0 .. colRight exist, and columns colLeft .. colRight hold rows
-// 0 .. rowHead, the new cells empty. Rows below 0 are never stored.
-void growLayout(Map& map, int colLeft, int colRight, int rowHead)
-{
-    if (static_cast<int>(map.layout.size()) < colRight + 1)
-        map.layout.resize(colRight + 1);
-    for (int col = colLeft; col <= colRight; ++col) {
-        std::vector<char>& column = map.layout[col];
-        if (static_cast<int>(column.size()) < rowHead + 1)
-            column.resize(rowHead + 1, CELL_EMPTY);
-    }
-}
-
-// A row below the level's bottom reads as empty.
-char cellAt(Map& map, int col, int row)
-{
-    if (row < 0 || col < 0 || col >= static_cast<int>(map.layout.size()) ||
-        row >= static_cast<int>(map.layout[col].size()))
-        return CELL_EMPTY;
-    return map.layout[col][row];
-}
 
 // One tile check of one actor: the bounds and states that the steps share.
 class TileCheck {
@@ -105,7 +66,7 @@ public:
         savedState = a.isAttacking() ? a.state : STATE_IDLE;
         entryState = a.state;
 
-        growLayout(map, colLeft, colRight, rowHead);
+        map.growToHold(colLeft, colRight, rowHead);
         a.state = STATE_AIRBORNE;
 
         if (verticalScan())
@@ -113,7 +74,7 @@ public:
 
         computeRows();
         // A landing may have lifted the box into rows that did not exist yet.
-        growLayout(map, colLeft, colRight, rowHead);
+        map.growToHold(colLeft, colRight, rowHead);
         if (horizontalScan())
             return result;
 
@@ -140,7 +101,7 @@ private:
     {
         if (entryState == STATE_AIRBORNE && std::fabs(a.x - g_player_xPos) < BUMP_HEARING_RANGE &&
             std::fabs(a.y - g_player_yPos) < BUMP_HEARING_RANGE)
-            playActorSound(ActorSound::BUMP);
+            playEffect(SFX_BUMP);
     }
 
     void land() { a.state = a.xVel != 0 ? STATE_RUN : savedState; }
@@ -173,14 +134,14 @@ private:
         const int H = MAX_LEVEL_HEIGHT;
         for (int col = colLeft + 1; col <= colRight - 1; ++col) {
             for (int row = rowFeet; row <= rowHead; ++row) {
-                const char cell = cellAt(map, col, row);
+                const char cell = map.cellAt(col, row);
                 if (cell == CELL_END) {
                     result = CONTACT_END;
                     return true;
                 }
                 if (cell == CELL_HEALTH) {
-                    playActorSound(ActorSound::MEDPACK);
-                    playActorSound(ActorSound::HEAL);
+                    playEffect(SFX_MEDPACK);
+                    playEffect(SFX_HEAL);
                     map.layout[col][row] = CELL_EMPTY;
                     takeHealthBox();
                 }
@@ -249,15 +210,15 @@ private:
     {
         for (int col = colLeft; col <= colRight; ++col) {
             for (int row = rowFeet; row <= rowHead - 1; ++row) {
-                const char cell = cellAt(map, col, row);
+                const char cell = map.cellAt(col, row);
                 if (cell == CELL_END) {
                     result = CONTACT_END;
                     return true;
                 }
                 if (cell == CELL_HEALTH) {
                     map.layout[col][row] = CELL_EMPTY;
-                    playActorSound(ActorSound::MEDPACK);
-                    playActorSound(ActorSound::HEAL);
+                    playEffect(SFX_MEDPACK);
+                    playEffect(SFX_HEAL);
                     takeHealthBox();
                 }
                 if (!is_a_tile(cell))
@@ -290,9 +251,9 @@ private:
 
 } // namespace
 
-void hurtPlayer(Character* c) { hurt(c, ActorSound::HURT); }
+void hurtPlayer(Character* c) { hurt(c, SFX_HURT); }
 
-void hurtPlayerP(Player* p) { hurt(p, ActorSound::HEAL); }
+void hurtPlayerP(Player* p) { hurt(p, SFX_HEAL); }
 
 int Character::collisionCheck(Map& map) { return TileCheck(*this, map).run(); }
 

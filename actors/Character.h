@@ -63,26 +63,6 @@ public:
     bool isAttacking();
 };
 
-// Sound effects that actors make.
-namespace ActorSound {
-enum {
-    BUMP = 0,
-    HEAL = 3,
-    HURT = 4,
-    MEDPACK = 5,
-    MELEE_HIT1 = 6,
-    MELEE_HIT2 = 7,
-    MELEE_HIT3 = 8,
-    SHOT = 9
-};
-}
-
-// Plays an effect at full volume, centred, as every actor sound is played.
-void playActorSound(int index);
-// Told of every actor sound after it was started; null in the game (tests
-// listen here, since a machine without a sound card plays nothing).
-extern void (*g_actorSoundListener)(int index);
-
 bool map_is_solid(Map& map, int col, int row);
 void hurtPlayer(Character* c);
 void hurtPlayerP(Player* p);

@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include "app/main-Allegro.h"
+#include "platform/ScreenBitmaps.h"
 
 HitBox::HitBox(float x_, float y_, int w, int h)
 {

@@ -5,19 +5,16 @@
 #include <cmath>
 
 #include "actors/Projectile.h"
-#include "app/main-Allegro.h"
-#include "app/timer.h"
 #include "audio/sound.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
-#include "world/GameState.h"
+#include "platform/ScreenBitmaps.h"
+#include "platform/ScreenPicture.h"
+#include "platform/timer.h"
 
 bool commaHeldDown = false;
 
 namespace {
-
-const int PLAYER_IMAGE_GROUP = 1;
-const int VICTORY_SONG = 4;
 
 const float RUN_ACCELERATION = 4.0f;
 const float RUN_SPEED_LIMIT = 15.0f;
@@ -66,14 +63,24 @@ int waitForVictoryPicture()
 {
     int rests = 0;
     while (rests < VICTORY_WAIT_RESTS && !victoryLeaveKeyDown()) {
-        sound.playQueuedSounds();
-        rest(1);
+        pumpAndRest();
         ++rests;
     }
     return rests;
 }
 
-int (*g_victoryWait)() = waitForVictoryPicture;
+namespace {
+
+class PlayerVictoryWait : public VictoryWait {
+public:
+    int wait() override { return waitForVictoryPicture(); }
+};
+PlayerVictoryWait playerVictoryWait;
+
+} // namespace
+
+VictoryWait& gameVictoryWait = playerVictoryWait;
+VictoryWait* g_victoryWait = &playerVictoryWait;
 
 Player::Player()
 {
@@ -92,7 +99,7 @@ Player::Player()
     height = image ? image->h : 0;
 }
 
-void Player::load() { imagePool.load(PLAYER_IMAGE_GROUP); }
+void Player::load() { imagePool.load(GROUP_PLAYER); }
 
 void Player::brake()
 {
@@ -148,7 +155,7 @@ void Player::jump()
 
 void Player::levelWon()
 {
-    sound.loadSong(VICTORY_SONG);
+    sound.loadSong(SONG_VICTORY);
     // Without its picture the win still needs saying: a plain screen does it.
     BITMAP* picture = loadScreenPicture(VICTORY_PICTURE, [](BITMAP* bmp) {
         drawFallbackScreen(bmp, {"LEVEL COMPLETE", "", "Well played!"});
@@ -156,11 +163,10 @@ void Player::levelWon()
     showFullScreen(picture);
     if (picture)
         destroy_bitmap(picture);
-    if (g_victoryWait)
-        g_victoryWait();
+    g_victoryWait->wait();
     // The ticks owed while the picture was up are dropped, not caught up.
     g_counter = 0;
-    health = -666.0f;
+    health = WON_HEALTH;
 }
 
 void Player::update(Map& map)
@@ -185,7 +191,7 @@ void Player::update(Map& map)
 
 void Player::startStrike(int phase, int sfx)
 {
-    playActorSound(sfx);
+    playEffect(sfx);
     commaHeldDown = true;
     state = phase;
     // Stamped by the first drawing of the phase.
@@ -198,7 +204,7 @@ void Player::fire()
     groove -= SHOT_GROOVE_COST;
     if (groove < 0)
         groove = 0;
-    playActorSound(ActorSound::SHOT);
+    playEffect(SFX_SHOT);
     const float launchX = facingRight ? x + width : x;
     const float launchY = y - height / 2;
     const float speed = facingRight ? SHOT_SPEED : -SHOT_SPEED;
@@ -217,15 +223,15 @@ bool Player::attackInput()
         return false;
     if (state != STATE_AIRBORNE) {
         if (!isAttacking()) {
-            startStrike(STATE_ATTACK1, ActorSound::MELEE_HIT1);
+            startStrike(STATE_ATTACK1, SFX_MELEE_HIT1);
             return true;
         }
         if (state == STATE_COMBO1) {
-            startStrike(STATE_ATTACK2, ActorSound::MELEE_HIT2);
+            startStrike(STATE_ATTACK2, SFX_MELEE_HIT2);
             return true;
         }
         if (state == STATE_COMBO2) {
-            startStrike(STATE_ATTACK3, ActorSound::MELEE_HIT3);
+            startStrike(STATE_ATTACK3, SFX_MELEE_HIT3);
             return true;
         }
         // A press during a strike is ignored, not queued.

@@ -12,12 +12,25 @@ extern bool commaHeldDown;
 const int VICTORY_WAIT_RESTS = 1500;
 #define VICTORY_PICTURE "data/victory.jpg"
 
+// The level-won sequence leaves this mark in the hero's health: the level
+// play sees the level is over, and a replay that it was won.
+const float WON_HEALTH = -666.0f;
+
 // Waits on the victory picture until Space, Escape or a mouse button, or
 // VICTORY_WAIT_RESTS rests; keeps the music fed. Returns the rests made.
 int waitForVictoryPicture();
-// How the level-won sequence waits on its picture: waitForVictoryPicture in
-// the game; a headless run puts a wait that returns at once here.
-extern int (*g_victoryWait)();
+
+// How the level-won sequence waits on its picture (a seam: see
+// platform/Seam.h): waitForVictoryPicture in the game; a program that plays
+// without a person puts a wait that returns at once here.
+class VictoryWait {
+public:
+    virtual ~VictoryWait() = default;
+    // Returns the rests made.
+    virtual int wait() = 0;
+};
+extern VictoryWait& gameVictoryWait;
+extern VictoryWait* g_victoryWait;
 
 class Player : public Character {
 public:

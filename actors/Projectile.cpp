@@ -2,13 +2,15 @@
 
 #include <allegro.h>
 
-#include "app/main-Allegro.h"
-#include "app/timer.h"
 #include "gfx/ImagePool.h"
+#include "platform/ScreenBitmaps.h"
+#include "platform/timer.h"
+
+std::vector<Projectile*> projectiles;
+std::vector<Projectile*> enem_projectiles;
 
 namespace {
 
-const int PROJECTILE_IMAGE_GROUP = 14;
 // A shot flies for one second: it goes once more than this has passed.
 const int PROJECTILE_LIFETIME_HSECS = 99;
 
@@ -29,7 +31,7 @@ Projectile::Projectile(float x_, float y_, float speed_)
     height = image ? image->h : 0;
 }
 
-void Projectile::load() { imagePool.load(PROJECTILE_IMAGE_GROUP); }
+void Projectile::load() { imagePool.load(GROUP_PROJECTILE); }
 
 void Projectile::draw()
 {

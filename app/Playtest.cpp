@@ -10,17 +10,15 @@
 #include <ostream>
 
 #include "actors/Player.h"
-#include "app/main-Allegro.h"
-#include "app/timer.h"
-#include "audio/sound.h"
+#include "app/LevelPlay.h"
+#include "app/LevelSelectScreen.h"
 #include "level/Map.h"
-#include "level/MapMaker.h"
+#include "platform/Seam.h"
+#include "platform/timer.h"
+#include "stage/MapMaker.h"
 #include "world/GameState.h"
 
 namespace {
-
-// The victory sequence leaves this mark in the hero's health.
-const float WON_HEALTH = -666.0f;
 
 // Ticks happen every 3 1/3 hundredths: the clock reads 0, 3, 6, 10, 13, ...
 int hundredthsAtTick(int tick) { return tick * 10 / 3; }
@@ -31,7 +29,11 @@ void saveCameraWindow(BITMAP* window, const std::string& file, std::ostream& out
         out << "screenshot " << file << ": cannot write\n";
 }
 
-int noVictoryWait() { return 0; }
+// Nobody looks at the victory picture: the level-won sequence goes on at once.
+class NoVictoryWait : public VictoryWait {
+public:
+    int wait() override { return 0; }
+};
 
 void trace(int tick, const Player& hero, std::ostream& out)
 {
@@ -77,9 +79,8 @@ PlaytestResult Playtest::run(const std::string& levelFile, const Replay& replay,
     g_levelEdit = 0;
     commaHeldDown = false;
     g_levType = themeForLevel(levelFile);
-    // Nobody looks at the victory picture: the level-won sequence goes on at once.
-    int (*const gameVictoryWait)() = g_victoryWait;
-    g_victoryWait = noVictoryWait;
+    NoVictoryWait noVictoryWait;
+    ScopedSeam<VictoryWait> victoryWait(g_victoryWait, noVictoryWait);
 
     PlaytestResult result;
     BITMAP* window = create_bitmap(SCREEN_W, SCREEN_H);
@@ -127,7 +128,6 @@ PlaytestResult Playtest::run(const std::string& levelFile, const Replay& replay,
         state.unloadAll();
     }
     destroy_bitmap(window);
-    g_victoryWait = gameVictoryWait;
     return result;
 }
 

@@ -1,15 +1,14 @@
 // The game's entry point: start-up, then menus and levels until Escape.
 #include <allegro.h>
 
+#include "app/LevelPlay.h"
+#include "app/LevelSelectScreen.h"
+#include "app/TitleScreen.h"
 #include "app/main-Allegro.h"
-#include "app/timer.h"
 #include "audio/sound.h"
 #include "level/Map.h"
-#include "world/GameState.h"
-
-// Set per program by the build: the game leaves F12 alone, the editor build
-// lets it switch edit mode.
-extern const bool EDIT_TOGGLE_ENABLED = EDIT_TOGGLE_ENABLED_BUILD;
+#include "platform/ScreenBitmaps.h"
+#include "platform/timer.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ int main()
         return 1;
     timer.Init();
 
-    createRunBitmaps();
+    createRunBitmaps(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
 
     // Escape on a menu normally quits through the empty level name; these
     // checks only see Escape still held after a level, and go back to the title.

@@ -11,6 +11,18 @@ sound_typ sound;
 
 namespace {
 
+class SilentListener : public EffectListener {
+public:
+    void effectPlayed(int) override {}
+};
+SilentListener nobodyListens;
+
+} // namespace
+
+EffectListener* g_effectListener = &nobodyListens;
+
+namespace {
+
 const char* const SETTINGS_FILE = "settings.ini";
 const char* const AUDIO_SECTION = "audio";
 
@@ -43,8 +55,8 @@ const char* const EFFECT_FILES[SFX_COUNT] = {
     "data/sfx/random_blip.wav",
 };
 
-const int FIRST_SONG = -1;
-const int LAST_SONG = 4;
+const int FIRST_SONG = SONG_PREVIOUS;
+const int LAST_SONG = SONG_VICTORY;
 // Songs 0 to 4; song -1 has no file: it goes back to the previous track.
 const char* const SONG_FILES[] = {
     "data/music/r.ogg",     // rock levels
@@ -53,7 +65,7 @@ const char* const SONG_FILES[] = {
     "data/music/title.ogg", // title and level-select screens
     "data/music/lf.ogg",    // victory screen
 };
-const char* const TITLE_SONG = "data/music/title.ogg";
+const char* const TITLE_SONG = SONG_FILES[SONG_TITLE];
 
 // Effects play between 900 and 1099 thousandths of their natural pitch, so a
 // sound repeated many times never sounds mechanical.
@@ -233,4 +245,16 @@ void updateVolAndSpot(int index, int volume, float x)
     if (x > SCREEN_W)
         x = static_cast<float>(SCREEN_W);
     sound.pan[index] = std::min(255, static_cast<int>(x) * 256 / SCREEN_W);
+}
+
+void playEffect(int effect)
+{
+    sound.playSound(effect, 255, SCREEN_W / 2);
+    g_effectListener->effectPlayed(effect);
+}
+
+void pumpAndRest()
+{
+    sound.playQueuedSounds();
+    rest(1);
 }

@@ -4,7 +4,41 @@
 // music files missing, every call still works and the game is silent.
 struct SAMPLE;
 
-const int SFX_COUNT = 13;
+// The sound effects, by the number the game plays them with; each is named
+// after its file under data/sfx.
+enum SoundEffect {
+    SFX_BUMP = 0,           // a landing or a head hit near the hero; also gravity refused
+    SFX_FISH = 1,
+    SFX_GRAVITY_REVERSE = 2,
+    SFX_HEAL = 3,           // a health box; also the hero touched by an enemy
+    SFX_HURT = 4,           // spikes
+    SFX_MEDPACK = 5,
+    SFX_MELEE_HIT1 = 6,
+    SFX_MELEE_HIT2 = 7,
+    SFX_MELEE_HIT3 = 8,
+    SFX_MENU_SELECT = 9,    // a new row under the mouse; also the hero's shot
+    SFX_OBOE = 10,
+    SFX_OUT_OF_GROOVE = 11,
+    SFX_BLIP = 12,          // a level chosen; also edit mode switched
+    SFX_COUNT = 13,
+
+    // The same sounds by what they mean where they serve twice.
+    SFX_SHOT = SFX_MENU_SELECT,
+    SFX_ROW_CHANGE = SFX_MENU_SELECT,
+    SFX_REFUSED = SFX_BUMP,
+    SFX_LEVEL_CHOSEN = SFX_BLIP,
+    SFX_EDIT_TOGGLE = SFX_BLIP
+};
+
+// The songs: -1 goes back to the song played before.
+enum Song {
+    SONG_PREVIOUS = -1,
+    SONG_ROCK = 0,
+    SONG_TRANCE = 1,
+    SONG_CLASSICAL = 2,
+    SONG_TITLE = 3,    // the title and level-select screens
+    SONG_VICTORY = 4
+};
 
 class sound_typ {
 public:
@@ -36,6 +70,23 @@ public:
 };
 
 extern sound_typ sound;
+
+// One pass of a waiting loop: feeds the music, then rests a millisecond.
+void pumpAndRest();
+
+// Plays an effect at full volume, centred, as every effect of the game is
+// played, and tells the effect listener.
+void playEffect(int effect);
+
+// Told of every effect playEffect starts (a seam: see platform/Seam.h). The
+// game's listener does nothing; tests listen here, since a machine without a
+// sound device plays nothing they could hear.
+class EffectListener {
+public:
+    virtual ~EffectListener() = default;
+    virtual void effectPlayed(int effect) = 0;
+};
+extern EffectListener* g_effectListener;
 
 // Sets the volume and the pan (from the screen position x) of an effect's
 // next play.

@@ -11,7 +11,6 @@
 #include "actors/Character.h"
 #include "level/Map.h"
 
-extern const bool EDIT_TOGGLE_ENABLED = false;
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "audio/alogg.h"
 #include "tests/fixtures/audio/SoundFixture.h"
 
-extern const bool EDIT_TOGGLE_ENABLED = false;
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "actors/Player.h"
 #include "actors/Projectile.h"
 #include "app/main-Allegro.h"
-#include "app/timer.h"
 #include "enemies/DiscoBall.h"
 #include "enemies/Fish.h"
 #include "enemies/MonsterHealth.h"
@@ -25,9 +24,10 @@
 #include "enemies/Valkyrie.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
+#include "platform/ScreenBitmaps.h"
+#include "platform/timer.h"
 #include "world/GameState.h"
 
-extern const bool EDIT_TOGGLE_ENABLED = false;
 
 namespace {
 

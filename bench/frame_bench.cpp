@@ -14,9 +14,9 @@
 #include "bench/support/BenchScene.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
+#include "platform/ScreenBitmaps.h"
 #include "world/GameState.h"
 
-extern const bool EDIT_TOGGLE_ENABLED = false;
 
 namespace {
 

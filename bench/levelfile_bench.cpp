@@ -13,9 +13,8 @@
 
 #include "app/main-Allegro.h"
 #include "level/Map.h"
-#include "level/MapMaker.h"
+#include "stage/MapMaker.h"
 
-extern const bool EDIT_TOGGLE_ENABLED = false;
 
 namespace {
 

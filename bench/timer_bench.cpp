@@ -6,9 +6,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/timer.h"
+#include "platform/timer.h"
 
-extern const bool EDIT_TOGGLE_ENABLED = false;
+
 
 int main()
 {

@@ -15,13 +15,13 @@
 
 #include "actors/Projectile.h"
 #include "app/main-Allegro.h"
-#include "app/timer.h"
 #include "bench/support/BenchScene.h"
 #include "enemies/BasicEnemy.h"
 #include "level/Map.h"
+#include "platform/ScreenBitmaps.h"
+#include "platform/timer.h"
 #include "world/GameState.h"
 
-extern const bool EDIT_TOGGLE_ENABLED = false;
 
 namespace {
 

@@ -21,9 +21,10 @@
 #include "bench/support/BenchScene.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
+#include "platform/ScreenBitmaps.h"
+#include "platform/UsageLog.h"
 #include "world/GameState.h"
 
-extern const bool EDIT_TOGGLE_ENABLED = false;
 
 namespace {
 

@@ -6,16 +6,12 @@
 
 #include "actors/Player.h"
 #include "actors/Projectile.h"
-#include "app/main-Allegro.h"
-#include "app/timer.h"
-#include "audio/sound.h"
 #include "gfx/ImagePool.h"
-#include "world/GameState.h"
+#include "platform/ScreenBitmaps.h"
+#include "platform/timer.h"
 
 namespace {
 
-// Image group of the plain enemy picture.
-const int BASIC_ENEMY_GROUP = 5;
 // A walker's patrol: this many hundredths to the right, as many to the left.
 const int WALK_HALF_CYCLE = 200;
 
@@ -46,7 +42,7 @@ void BasicEnemy::draw()
 
 void BasicEnemy::update(Map& map) { tileCollision(map); }
 
-void BasicEnemy::load() { imagePool.load(BASIC_ENEMY_GROUP); }
+void BasicEnemy::load() { imagePool.load(GROUP_BASIC_ENEMY); }
 
 // The platform rule: a hero overlapping the enemy sideways and standing
 // inside its box is put on its top, so the enemy can be ridden.
@@ -130,8 +126,6 @@ Projectile* BasicEnemy::fireShot(float x_, float y_, float xVel_)
     enem_projectiles.push_back(shot);
     return shot;
 }
-
-void BasicEnemy::playEffect(int effect) { sound.playSound(effect, 255, SCREEN_W / 2); }
 
 void BasicEnemy::applyFriction()
 {

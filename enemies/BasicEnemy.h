@@ -61,8 +61,6 @@ protected:
 
     // Appends a shot to the enemies' shot list and returns it.
     Projectile* fireShot(float x, float y, float xVel);
-    // Plays one of the game's sound effects at full volume, centred.
-    void playEffect(int effect);
 
     // Update steps.
     void applyFriction();

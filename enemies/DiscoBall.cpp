@@ -9,7 +9,6 @@ namespace {
 
 const float DISCOBALL_SPEED = 8.0f; // never used: it only falls
 const float DISCOBALL_HEALTH = 25.0f;
-const int DISCOBALL_GROUP = 13;
 // It drops once the hero's left edge comes this close sideways.
 const int DROP_REACH = 99;
 // Squared distance at which it goes off.
@@ -43,7 +42,7 @@ DiscoBall::DiscoBall(float x_, float y_) : BasicEnemy(x_, y_, 0)
     state = STATE_IDLE;
 }
 
-void DiscoBall::load() { imagePool.load(DISCOBALL_GROUP); }
+void DiscoBall::load() { imagePool.load(GROUP_DISCO_BALL); }
 
 // No contact test: the hero passes through the ball unharmed.
 void DiscoBall::move(Player& player)

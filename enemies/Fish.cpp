@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "actors/Player.h"
+#include "audio/sound.h"
 #include "gfx/ImagePool.h"
 
 namespace {
@@ -10,8 +11,6 @@ namespace {
 // Also the limit of each velocity component, pixels per tick.
 const float FISH_SPEED = 4.0f;
 const float FISH_HEALTH = 50.0f;
-const int FISH_GROUP = 11;
-const int SFX_FISH = 1;
 // Within this squared distance the fish homes in on the hero.
 const float HOMING_RANGE_SQ = 80000;
 
@@ -28,7 +27,7 @@ Fish::Fish(float x_, float y_) : BasicEnemy(x_, y_, 0)
     finishSetUp("fish_run0");
 }
 
-void Fish::load() { imagePool.load(FISH_GROUP); }
+void Fish::load() { imagePool.load(GROUP_FISH); }
 
 void Fish::move(Player& player)
 {

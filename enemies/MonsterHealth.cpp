@@ -8,7 +8,6 @@ namespace {
 const float MONSTER_CHASE_SPEED = 9.0f;
 // One shot (15) leaves it alive; a second shot or one strike (30) ends it.
 const float MONSTER_HEALTH = 50.0f / 3;
-const int MONSTER_GROUP = 12;
 // Squared distances: it wakes within the first and gives up beyond the second.
 const float WAKE_RANGE_SQ = 19000;
 const float GIVE_UP_RANGE_SQ = 70000;
@@ -25,7 +24,7 @@ MonsterHealth::MonsterHealth(float x_, float y_) : BasicEnemy(x_, y_, 0)
     finishSetUp("monsterhealth_run0");
 }
 
-void MonsterHealth::load() { imagePool.load(MONSTER_GROUP); }
+void MonsterHealth::load() { imagePool.load(GROUP_HEALTH_MONSTER); }
 
 void MonsterHealth::move(Player& player)
 {

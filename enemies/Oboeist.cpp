@@ -3,14 +3,13 @@
 #include <cstdlib>
 
 #include "actors/Player.h"
+#include "audio/sound.h"
 #include "gfx/ImagePool.h"
 
 namespace {
 
 const float OBOEIST_SPEED = 4.0f;
 const float OBOEIST_HEALTH = 100.0f;
-const int OBOEIST_GROUP = 8;
-const int SFX_OBOE = 10;
 // Squared distances: the oboe is heard within the first, shots fly within
 // the second.
 const float OBOE_RANGE_SQ = 80000;
@@ -25,7 +24,7 @@ Oboeist::Oboeist(float x_, float y_) : BasicEnemy(x_, y_, 0)
     finishSetUp("oboeist_run0");
 }
 
-void Oboeist::load() { imagePool.load(OBOEIST_GROUP); }
+void Oboeist::load() { imagePool.load(GROUP_OBOEIST); }
 
 void Oboeist::move(Player& player)
 {

@@ -6,7 +6,6 @@ namespace {
 
 const float SPARKLER_SPEED = 4.0f; // never used: it stands still
 const float SPARKLER_HEALTH = 100.0f;
-const int SPARKLER_GROUP = 10;
 
 } // namespace
 
@@ -16,7 +15,7 @@ Sparkler::Sparkler(float x_, float y_) : BasicEnemy(x_, y_, 0)
     finishSetUp("sparkler");
 }
 
-void Sparkler::load() { imagePool.load(SPARKLER_GROUP); }
+void Sparkler::load() { imagePool.load(GROUP_SPARKLER); }
 
 // Any push from a shot or a touch is dropped before it can move it.
 void Sparkler::move(Player& player)

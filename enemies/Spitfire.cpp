@@ -6,7 +6,6 @@ namespace {
 
 const float SPITFIRE_JUMP_SPEED = 26.0f;
 const float SPITFIRE_HEALTH = 140.0f;
-const int SPITFIRE_GROUP = 9;
 
 } // namespace
 
@@ -16,7 +15,7 @@ Spitfire::Spitfire(float x_, float y_) : BasicEnemy(x_, y_, 0)
     finishSetUp("spitfire_run0");
 }
 
-void Spitfire::load() { imagePool.load(SPITFIRE_GROUP); }
+void Spitfire::load() { imagePool.load(GROUP_SPITFIRE); }
 
 void Spitfire::move(Player& player)
 {

@@ -12,7 +12,6 @@ namespace {
 
 const float VALKYRIE_SPEED = 4.0f;
 const float VALKYRIE_HEALTH = 100.0f;
-const int VALKYRIE_GROUP = 7;
 
 } // namespace
 
@@ -22,7 +21,7 @@ Valkyrie::Valkyrie(float x_, float y_) : BasicEnemy(x_, y_, 0)
     finishSetUp("valkyrie_run0");
 }
 
-void Valkyrie::load() { imagePool.load(VALKYRIE_GROUP); }
+void Valkyrie::load() { imagePool.load(GROUP_VALKYRIE); }
 
 void Valkyrie::move(Player& player)
 {

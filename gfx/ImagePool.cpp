@@ -3,8 +3,8 @@
 #include <allegro.h>
 #include <jpgalleg.h>
 
-#include "app/main-Allegro.h"
 #include "audio/sound.h"
+#include "platform/ScreenBitmaps.h"
 
 ImagePool imagePool;
 
@@ -30,7 +30,7 @@ std::vector<PictureFile> picturesOfGroup(int group)
 {
     std::vector<PictureFile> list;
     switch (group) {
-    case 1:
+    case GROUP_PLAYER:
         list.push_back({"player", "data/player/herostand.pcx", PCX});
         list.push_back({"player_stand", "data/player/herostand.pcx", PCX});
         addRun(list, "player_run", 6, "data/player/herorun", ".pcx", PCX);
@@ -40,51 +40,51 @@ std::vector<PictureFile> picturesOfGroup(int group)
         list.push_back({"player_jump-up", "data/player/herojump1.pcx", PCX});
         list.push_back({"player_jump-down", "data/player/herojump2.pcx", PCX});
         break;
-    case 5:
+    case GROUP_BASIC_ENEMY:
         list.push_back({"basic enemy", "data/spitfire/spitfire1.pcx", BMP});
         break;
-    case 6:
+    case GROUP_LEVEL:
         list.push_back({"bg-r", "data/bg-r.jpg", JPG});
         list.push_back({"bg-c", "data/bg-c.jpg", JPG});
         list.push_back({"bg-t", "data/bg-t.jpg", JPG});
         list.push_back({"tile", "data/tile.bmp", BMP});
-        list.push_back({"", "data/tileset-r.pcx", PCX, 0});
-        list.push_back({"", "data/tileset-c.pcx", PCX, 2});
-        list.push_back({"", "data/tileset-t.pcx", PCX, 1});
+        list.push_back({"", "data/tileset-r.pcx", PCX, THEME_ROCK});
+        list.push_back({"", "data/tileset-c.pcx", PCX, THEME_CLASSICAL});
+        list.push_back({"", "data/tileset-t.pcx", PCX, THEME_TRANCE});
         list.push_back({"medical", "data/health.pcx", PCX});
         list.push_back({"ending", "data/ending.bmp", BMP});
         list.push_back({"spikes", "data/spikes.bmp", BMP});
         list.push_back({"invisible", "data/invisible.bmp", BMP});
         list.push_back({"kill_block", "data/die.pcx", PCX});
         break;
-    case 7:
+    case GROUP_VALKYRIE:
         addRun(list, "valkyrie_run", 3, "data/valkerie/v_walk", ".pcx", BMP);
         addRun(list, "valkyrie_attack", 3, "data/valkerie/va_attack", ".pcx", BMP);
         break;
-    case 8:
+    case GROUP_OBOEIST:
         addRun(list, "oboeist_attack", 3, "data/oboist/o_attack", ".pcx", BMP);
         addRun(list, "oboeist_run", 3, "data/oboist/o_walk", ".pcx", BMP);
         break;
-    case 9:
+    case GROUP_SPITFIRE:
         addRun(list, "spitfire_run", 3, "data/spitfire/spitfire", ".pcx", BMP);
         break;
-    case 10:
+    case GROUP_SPARKLER:
         // The sparkler's own picture. Without the file the sparkler is drawn
         // as the fallback square, like any missing picture.
         list.push_back({"sparkler", "data/sparkler.pcx", PCX});
         break;
-    case 11:
+    case GROUP_FISH:
         list.push_back({"fish_run0", "data/fish/fish01.pcx", PCX});
         list.push_back({"fish_run1", "data/fish/fish02.pcx", PCX});
         break;
-    case 12:
+    case GROUP_HEALTH_MONSTER:
         addRun(list, "monsterhealth_run", 4, "data/monsterhealth/monster0", ".pcx", PCX);
         break;
-    case 13:
+    case GROUP_DISCO_BALL:
         list.push_back({"discoball", "data/DiscoBall/disco_ball.pcx", BMP});
         addRun(list, "discoball_attack", 7, "data/DiscoBall/disco_ball_explo", ".pcx", BMP);
         break;
-    case 14:
+    case GROUP_PROJECTILE:
         list.push_back({"projectile", "data/kill.pcx", PCX});
         break;
     default: // 0, 2, 3, 4 hold nothing
@@ -113,7 +113,7 @@ ImagePool::ImagePool() : tilePieces(), groupLoaded() {}
 bool ImagePool::load(int group)
 {
     sound.playQueuedSounds(); // keeps the music streaming while pictures load
-    // A group number outside 0..14 names no pictures: nothing to load.
+    // A group number outside the table names no pictures: nothing to load.
     if (group < 0 || group >= IMAGE_GROUP_COUNT || groupLoaded[group])
         return false;
     groupLoaded[group] = 1;

@@ -2,9 +2,7 @@
 // Every picture of a level, loaded by group on first use and looked up by
 // name, plus the themes' 4 x 4 tile pieces.
 //
-// Groups: 1 player, 5 basic enemy, 6 the level's own pictures (backgrounds,
-// tile sheets, blocks), 7 valkyrie, 8 oboeist, 9 spitfire, 10 sparkler,
-// 11 fish, 12 health monster, 13 disco ball, 14 projectile; 0, 2, 3 and 4 hold
+// Pictures are loaded by group (ImageGroup); groups 0, 2, 3 and 4 hold
 // nothing. Any name that is not loaded, or whose file could not be read, is
 // served by MISSING_BMP.
 #include <map>
@@ -13,10 +11,25 @@
 
 struct BITMAP;
 
-const int IMAGE_GROUP_COUNT = 15;
+#include "gfx/Theme.h"
+
+// The picture groups, by the number each is loaded with.
+enum ImageGroup {
+    GROUP_PLAYER = 1,
+    GROUP_BASIC_ENEMY = 5,
+    GROUP_LEVEL = 6, // the level's own pictures: backgrounds, tile sheets, blocks
+    GROUP_VALKYRIE = 7,
+    GROUP_OBOEIST = 8,
+    GROUP_SPITFIRE = 9,
+    GROUP_SPARKLER = 10,
+    GROUP_FISH = 11,
+    GROUP_HEALTH_MONSTER = 12,
+    GROUP_DISCO_BALL = 13,
+    GROUP_PROJECTILE = 14,
+    IMAGE_GROUP_COUNT = 15
+};
 const int TILE_PIECE_COUNT = 40;  // pieces per theme: a sheet of 10 x 4 pieces
 const int TILE_PIECE_SIZE = 4;    // pixels per side of a piece
-const int TILE_THEME_COUNT = 3;   // 0 rock, 1 trance, 2 classical (g_levType)
 
 // Which loader reads a picture: load_pcx, load_bitmap (by the file's
 // extension) or load_jpg.
@@ -38,7 +51,7 @@ public:
     int groupLoaded[IMAGE_GROUP_COUNT];
 
     ImagePool();
-    // Loads the pictures of `group` (0 to 14) unless they are loaded already;
+    // Loads the pictures of `group` (0 to IMAGE_GROUP_COUNT - 1) unless they are loaded already;
     // true when this call loaded them.
     bool load(int group);
     BITMAP* getImage(std::string name);

@@ -1,6 +1,10 @@
 #pragma once
 // The level's cell grid, one character per 16 x 16 cell, columns from the
 // left and rows from the bottom, and the level globals beside it.
+//
+// Map::draw, the level drawing that also brings the enemies on, is defined
+// on the floor above (stage/MapDraw.cpp): it needs the world and the enemies,
+// which the grid itself never does.
 #include <vector>
 
 class GameState;
@@ -15,6 +19,16 @@ const char CELL_HEALTH = 'm';
 const char CELL_EMPTY = '.';
 const int CELL_SIZE = 16;
 
+// Enemy start positions, pending until the view reaches them; the drawing
+// then turns the letter uppercase (spent) and brings the enemy on.
+const char START_VALKYRIE = 'z';
+const char START_OBOEIST = 'x';
+const char START_SPITFIRE = 'a';
+const char START_SPARKLER = 's';
+const char START_FISH = 'r';
+const char START_DISCO_BALL = 't';
+const char START_HEALTH_MONSTER = 'n';
+
 // Size of the level and the hero's start (left edge, feet), in pixels.
 extern int MAX_LEVEL_WIDTH;
 extern int MAX_LEVEL_HEIGHT;
@@ -24,6 +38,15 @@ extern int PLAYER_YSTART;
 // The cells drawn in the last frame: columns g_l .. g_r - 1, rows g_t .. g_b - 1.
 extern int g_l, g_r, g_t, g_b;
 
+// Theme of the level being played (a LevelTheme): 0 rock, 1 trance, 2 classical.
+extern int g_levType;
+// Edit mode: nonzero while the level editor is on.
+extern int g_levelEdit;
+// Whether F12 switches edit mode. Off unless a program defines its own
+// (the editor build does): the default lives alone in EditToggleDefault.cpp,
+// so the linker takes a program's definition in its place.
+extern const bool EDIT_TOGGLE_ENABLED;
+
 class Map {
 public:
     std::vector<std::vector<char>> layout;
@@ -32,11 +55,17 @@ public:
 
     Map();
     void draw(GameState& state);
+
+    // The cell at (col, row); a cell outside the stored grid (a row below
+    // the level's bottom included) reads as empty.
+    char cellAt(int col, int row) const;
+    // Makes sure columns 0 .. lastCol exist and that columns firstCol ..
+    // lastCol hold rows 0 .. row; new cells are empty. Rows below 0 are never
+    // stored.
+    void growToHold(int firstCol, int lastCol, int row);
 };
 
 bool is_a_tile(char c);
 void safe_tile_place(char c, char& cell);
-
-// Autotiling of the tile cell at (col, row): the 16 tile piece numbers, four
-// rows of four, top row first, chosen from its eight neighbours.
-void autotilePieces(Map& map, int col, int row, int pieces[16]);
+// True for the lowercase letter of a pending enemy start position.
+bool isEnemyStart(char c);

@@ -9,11 +9,12 @@
 
 #include "actors/Character.h"
 #include "actors/Player.h"
-#include "app/main-Allegro.h"
-#include "app/timer.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
+#include "platform/ScreenBitmaps.h"
+#include "platform/timer.h"
 #include "tests/support/AllegroTestEnvironment.h"
+#include "tests/support/EffectLog.h"
 #include "world/GameState.h"
 
 namespace actors_test {
@@ -46,7 +47,7 @@ private:
     float playerX, playerY;
     int levelEdit;
     bool latch;
-    int (*victoryWait)();
+    VictoryWait* victoryWait;
 };
 
 // A level from text rows, the top row first, one character per cell. Sets
@@ -90,28 +91,8 @@ public:
     void update(Map&) override {}
 };
 
-// Every actor sound played while it lives, in order.
-class SoundLog {
-public:
-    SoundLog()
-    {
-        played().clear();
-        g_actorSoundListener = [](int index) { played().push_back(index); };
-    }
-    ~SoundLog() { g_actorSoundListener = nullptr; }
-    static std::vector<int>& played()
-    {
-        static std::vector<int> log;
-        return log;
-    }
-    int count(int index) const
-    {
-        int n = 0;
-        for (int i : played())
-            n += i == index;
-        return n;
-    }
-};
+// Every sound effect played while it lives, in order.
+using SoundLog = EffectLog;
 
 // While it lives, `bmp` stands in for the named pictures of the pool and for
 // the fallback picture, so drawing tests see a known picture whatever the

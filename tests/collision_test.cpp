@@ -94,7 +94,7 @@ TEST_F(CollisionTest, FloorsAndCeilingsInBothGravities)
         EXPECT_EQ(a.state, c.stateAfter);
         EXPECT_EQ(a.jumpTicks, c.jumpTicksAfter);
         EXPECT_FLOAT_EQ(a.x, 64);
-        EXPECT_EQ(sounds.count(ActorSound::BUMP), c.bumpHeard ? 1 : 0);
+        EXPECT_EQ(sounds.count(SFX_BUMP), c.bumpHeard ? 1 : 0);
     }
 }
 
@@ -275,8 +275,8 @@ TEST_F(CollisionTest, HealthBoxesHealUpToAHundredEach)
             std::vector<int> expected;
             for (const auto& b : c.boxes) {
                 EXPECT_EQ(cell(map, b.first, b.second), '.');
-                expected.push_back(ActorSound::MEDPACK);
-                expected.push_back(ActorSound::HEAL);
+                expected.push_back(SFX_MEDPACK);
+                expected.push_back(SFX_HEAL);
             }
             EXPECT_EQ(SoundLog::played(), expected);
         }
@@ -337,7 +337,7 @@ TEST_F(CollisionTest, SpikesHurtOnLandingAndReversedWhileStandingOnThem)
         EXPECT_EQ(a.collisionCheck(map), c.landing);
         EXPECT_FLOAT_EQ(a.y, c.yLanded);
         EXPECT_EQ(a.hurtTicks, 5);
-        EXPECT_EQ(SoundLog::played(), (std::vector<int>{ActorSound::HURT, ActorSound::BUMP}));
+        EXPECT_EQ(SoundLog::played(), (std::vector<int>{SFX_HURT, SFX_BUMP}));
 
         std::vector<int> hurtOnTick{1};
         for (int tick = 2; tick <= 12; ++tick) {
@@ -426,7 +426,7 @@ TEST_F(CollisionTest, BumpIsHeardOnlyWithinReachOfTheHero)
         g_player_yPos = 288 + c.dy; // the landing puts the feet at 288
         SoundLog::played().clear();
         EXPECT_EQ(a.collisionCheck(map), CONTACT_FEET);
-        EXPECT_EQ(sounds.count(ActorSound::BUMP), c.heard ? 1 : 0);
+        EXPECT_EQ(sounds.count(SFX_BUMP), c.heard ? 1 : 0);
     }
 }
 
@@ -458,7 +458,7 @@ TEST_F(CollisionTest, WideActorSunkIntoAStepClimbsIt)
             EXPECT_EQ(a.collisionCheck(map), c.result);
             EXPECT_FLOAT_EQ(a.x, c.xAfter);
             EXPECT_FLOAT_EQ(a.y, c.yAfter);
-            EXPECT_EQ(sounds.count(ActorSound::BUMP), c.result == CONTACT_NONE ? 1 : 0);
+            EXPECT_EQ(sounds.count(SFX_BUMP), c.result == CONTACT_NONE ? 1 : 0);
         }
     }
 }
@@ -519,9 +519,9 @@ TEST_F(CollisionTest, DamageFunctionsNeedTheInvulnerabilityOver)
         int hurtTicksAfter;
         int sound; // -1: none
     } cases[] = {
-        {false, 0, 84, 5, ActorSound::HURT},
+        {false, 0, 84, 5, SFX_HURT},
         {false, 2, 100, 2, -1},
-        {true, 0, 84, 5, ActorSound::HEAL},
+        {true, 0, 84, 5, SFX_HEAL},
         {true, 1, 100, 1, -1},
     };
     for (const auto& c : cases) {

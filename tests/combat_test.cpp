@@ -162,7 +162,7 @@ struct ComboCase {
 
 TEST_F(ComboTest, PhasesCountFromTheirFirstDrawing)
 {
-    const int S1 = ActorSound::MELEE_HIT1, S2 = ActorSound::MELEE_HIT2, S3 = ActorSound::MELEE_HIT3;
+    const int S1 = SFX_MELEE_HIT1, S2 = SFX_MELEE_HIT2, S3 = SFX_MELEE_HIT3;
     const ComboCase cases[] = {
         {"Z held: one strike",
          {{100, 300}},
@@ -307,7 +307,7 @@ TEST_F(ShotTest, ShotsCostFiveGrooveAndNeedMoreThanFive)
             playerTick(hero, map);
         EXPECT_EQ(static_cast<int>(projectiles.size()), c.shots);
         EXPECT_EQ(hero.groove, c.grooveAfter);
-        EXPECT_EQ(sounds.count(ActorSound::SHOT), c.shots);
+        EXPECT_EQ(sounds.count(SFX_SHOT), c.shots);
         EXPECT_EQ(hero.state, STATE_AIRBORNE) << "no strike in the air";
         resetInput();
     }

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "level/LevelFile.h"
 #include "level/Map.h"
-#include "level/MapMaker.h"
+#include "stage/MapMaker.h"
 #include "tests/support/AllegroTestEnvironment.h"
 
 namespace {

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main-Allegro.h"
-#include "app/timer.h"
 #include "gfx/ImagePool.h"
+#include "level/LevelFile.h"
 #include "level/Map.h"
-#include "level/MapMaker.h"
+#include "platform/ScreenBitmaps.h"
+#include "platform/Seam.h"
+#include "platform/timer.h"
+#include "stage/MapMaker.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "world/GameState.h"
 
@@ -98,6 +100,12 @@ inline int scriptedReadKey()
     return got;
 }
 
+// The prompts' key reader while a test runs: the scripted keys above.
+class ScriptedPromptKeys : public PromptKeys {
+public:
+    int readKey() override { return scriptedReadKey(); }
+};
+
 // ---------------------------------------------------------------------------
 // The screen
 
@@ -127,6 +135,8 @@ protected:
     GameState state;
     Map map;
     MapMaker maker;
+    ScriptedPromptKeys scriptedKeys;
+    ScopedSeam<PromptKeys> promptKeys{g_editorKeys, scriptedKeys};
 
     void SetUp() override
     {
@@ -144,13 +154,11 @@ protected:
         typedKeys().clear();
         keysRead() = 0;
         beforeEachKey() = nullptr;
-        g_editorReadKey = scriptedReadKey;
         clearScreen();
     }
     void TearDown() override
     {
         remove_int(HSecCounterUpdate); // a prompt restarts the hundredths clock
-        g_editorReadKey = readkey;
         g_levelEdit = 0;
         resetInput();
         for (BasicEnemy* enemy : state.enemies)

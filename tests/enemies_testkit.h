@@ -14,12 +14,13 @@
 #include "actors/Character.h"
 #include "actors/Player.h"
 #include "actors/Projectile.h"
-#include "app/main-Allegro.h"
-#include "app/timer.h"
 #include "audio/sound.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
+#include "platform/ScreenBitmaps.h"
+#include "platform/timer.h"
 #include "tests/support/AllegroTestEnvironment.h"
+#include "tests/support/EffectLog.h"
 #include "world/GameState.h"
 
 namespace enemytest {
@@ -74,20 +75,23 @@ inline bool soundDrawsRand()
     const int first = rand();
     srand(99);
     sound.playSound(0, 255, SCREEN_W / 2);
-    const bool drew = rand() != first;
-    sound.pan[0] = 0;
-    return drew;
+    return rand() != first;
 }
 
-// A played effect leaves its pan set (centred: 128); the tests clear it first.
+// The effects the enemies play, heard from the first forgetEffects on.
+inline EffectLog& enemyEffects()
+{
+    static EffectLog log;
+    return log;
+}
 inline void forgetEffects()
 {
-    for (int i = 0; i < SFX_COUNT; ++i) {
-        sound.pan[i] = 0;
+    enemyEffects();
+    EffectLog::played().clear();
+    for (int i = 0; i < SFX_COUNT; ++i)
         sound.volume[i] = 0;
-    }
 }
-inline bool effectPlayed(int effect) { return sound.pan[effect] != 0; }
+inline bool effectPlayed(int effect) { return enemyEffects().heard(effect); }
 
 // A layout of empty cells only: nothing to land on, nothing to hit.
 inline Map openMap()

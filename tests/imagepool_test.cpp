@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main-Allegro.h"
 #include "gfx/ImagePool.h"
+#include "platform/ScreenBitmaps.h"
 #include "tests/support/AllegroTestEnvironment.h"
 
 namespace {

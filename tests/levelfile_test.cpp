@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/main-Allegro.h"
 #include "gfx/ImagePool.h"
+#include "level/LevelFile.h"
 #include "level/Map.h"
-#include "level/MapMaker.h"
+#include "platform/ScreenBitmaps.h"
+#include "stage/MapMaker.h"
 #include "tests/support/AllegroTestEnvironment.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/main-Allegro.h"
 #include "enemies/DiscoBall.h"
 #include "enemies/Fish.h"
 #include "enemies/MonsterHealth.h"
@@ -18,8 +17,10 @@
 #include "enemies/Spitfire.h"
 #include "enemies/Valkyrie.h"
 #include "gfx/ImagePool.h"
+#include "level/Autotile.h"
 #include "level/Map.h"
 #include "level/TileSpriteCache.h"
+#include "platform/ScreenBitmaps.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "world/GameState.h"
 

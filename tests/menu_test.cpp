@@ -3,7 +3,10 @@
 
 #include <string>
 
-#include "app/main-Allegro.h"
+#include "app/LevelSelectScreen.h"
+#include "app/TitleScreen.h"
+#include "level/Map.h"
+#include "platform/ScreenPicture.h"
 #include "tests/support/AllegroTestEnvironment.h"
 
 namespace {

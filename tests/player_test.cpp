@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "platform/Seam.h"
 #include "tests/actors_support.h"
 
 using namespace actors_test;
@@ -16,12 +17,16 @@ namespace {
 // top face is at y = 448.
 const float FLOOR_TOP = 448;
 
-int g_victoryWaits = 0;
-int countVictoryWait()
-{
-    ++g_victoryWaits;
-    return 0;
-}
+// Counts the waits on the victory picture and returns at once.
+class CountingVictoryWait : public VictoryWait {
+public:
+    int waits = 0;
+    int wait() override
+    {
+        ++waits;
+        return 0;
+    }
+};
 
 class PlayerTest : public ::testing::Test {
 protected:
@@ -42,7 +47,6 @@ protected:
         hero.height = 64;
         hero.x = 200;
         hero.y = FLOOR_TOP;
-        g_victoryWaits = 0;
     }
     void TearDown() override { resetInput(); }
 
@@ -249,7 +253,8 @@ TEST_F(PlayerTest, ReversedGravityTakesOffDownwardAndFallsUp)
 TEST_F(PlayerTest, TouchingTheEndingWinsTheLevel)
 {
     ScopedTempCwd cwd; // no victory picture here: the plain screen shows
-    g_victoryWait = countVictoryWait;
+    CountingVictoryWait counting;
+    ScopedSeam<VictoryWait> victoryWait(g_victoryWait, counting);
     for (int r = 2; r < 10; ++r)
         cell(map, 17, r) = 'e';
     clear_to_color(screen, makecol(255, 0, 255));
@@ -260,9 +265,9 @@ TEST_F(PlayerTest, TouchingTheEndingWinsTheLevel)
         tick();
         ++ticks;
     }
-    EXPECT_FLOAT_EQ(hero.health, -666);
+    EXPECT_FLOAT_EQ(hero.health, WON_HEALTH);
     EXPECT_EQ(g_counter.load(), 0);
-    EXPECT_EQ(g_victoryWaits, 1);
+    EXPECT_EQ(counting.waits, 1);
     EXPECT_NE(getpixel(screen, 2, 2), makecol(255, 0, 255)) << "nothing was shown";
 }
 
@@ -271,14 +276,15 @@ TEST_F(PlayerTest, TheVictoryPictureFillsTheScreen)
     BITMAP* picture = load_jpg(repoPath(VICTORY_PICTURE).c_str(), nullptr);
     if (!picture)
         GTEST_SKIP() << "no victory picture in this checkout";
-    g_victoryWait = countVictoryWait;
+    CountingVictoryWait counting;
+    ScopedSeam<VictoryWait> victoryWait(g_victoryWait, counting);
     for (int r = 2; r < 10; ++r)
         cell(map, 17, r) = 'e';
     clear_to_color(screen, makecol(255, 0, 255));
     hold(KEY_RIGHT);
     for (int t = 0; t < 20 && hero.health > 0; ++t)
         tick();
-    EXPECT_FLOAT_EQ(hero.health, -666);
+    EXPECT_FLOAT_EQ(hero.health, WON_HEALTH);
     for (int x : {3, 500, 1020})
         for (int y : {3, 400, 765})
             EXPECT_EQ(getpixel(screen, x, y), getpixel(picture, x, y)) << x << ", " << y;
@@ -294,7 +300,7 @@ TEST_F(PlayerTest, WinningWithSpaceStillHeldEndsThePictureAtOnce)
     hold(KEY_RIGHT);
     for (int t = 0; t < 20 && hero.health > 0; ++t)
         tick();
-    EXPECT_FLOAT_EQ(hero.health, -666);
+    EXPECT_FLOAT_EQ(hero.health, WON_HEALTH);
 }
 
 TEST_F(PlayerTest, VictoryWaitEndsOnSpaceEscapeOrMouseOrAfter1500Rests)
@@ -311,7 +317,7 @@ TEST_F(PlayerTest, VictoryWaitEndsOnSpaceEscapeOrMouseOrAfter1500Rests)
         mouse_b = c.mouse;
         EXPECT_EQ(waitForVictoryPicture(), c.rests) << "key " << c.key << " mouse " << c.mouse;
     }
-    EXPECT_EQ(g_victoryWait, &waitForVictoryPicture) << "the game waits for real";
+    EXPECT_EQ(g_victoryWait, &gameVictoryWait) << "the game waits for real";
 }
 
 } // namespace

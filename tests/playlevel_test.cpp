@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "actors/Projectile.h"
-#include "app/main-Allegro.h"
-#include "app/timer.h"
+#include "app/LevelPlay.h"
 #include "enemies/BasicEnemy.h"
 #include "level/Map.h"
-#include "level/MapMaker.h"
+#include "platform/ScreenBitmaps.h"
+#include "platform/timer.h"
+#include "stage/MapMaker.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "world/GameState.h"
 

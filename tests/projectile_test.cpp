@@ -152,7 +152,7 @@ TEST_F(ProjectileTest, ShotTakesAHealthBoxAndFliesOn)
     EXPECT_NE(p.state, STATE_REMOVE);
     EXPECT_FLOAT_EQ(p.x, 100 + 8 * 15);
     EXPECT_FLOAT_EQ(p.health, 50);
-    EXPECT_EQ(SoundLog::played(), (std::vector<int>{ActorSound::MEDPACK, ActorSound::HEAL}));
+    EXPECT_EQ(SoundLog::played(), (std::vector<int>{SFX_MEDPACK, SFX_HEAL}));
 }
 
 TEST_F(ProjectileTest, SpecialCellsAndEdgesSpendTheShot)
@@ -177,7 +177,7 @@ TEST_F(ProjectileTest, SpecialCellsAndEdgesSpendTheShot)
             p.update(map);
         EXPECT_EQ(p.state, STATE_REMOVE);
         EXPECT_EQ(cell(map, 12, 5), c.cellAfter);
-        EXPECT_EQ(sounds.count(ActorSound::HURT), c.hurtSounds);
+        EXPECT_EQ(sounds.count(SFX_HURT), c.hurtSounds);
     }
 
     Projectile past = shot(615, 15);

@@ -1,7 +1,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "app/timer.h"
+#include "platform/timer.h"
 #include "tests/support/AllegroTestEnvironment.h"
 
 namespace {

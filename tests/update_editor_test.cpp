@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "level/Map.h"
 #include "tests/support/AllegroTestEnvironment.h"
+#include "tests/support/EffectLog.h"
 #include "world/GameState.h"
 
 // This program is the editor build.
@@ -30,11 +31,8 @@ protected:
         GRAVITY = 2;
         resetInput();
     }
-    void clearSoundMarks()
-    {
-        for (int i = 0; i < SFX_COUNT; ++i)
-            sound.pan[i] = -1;
-    }
+    EffectLog effects;
+    void clearSoundMarks() { EffectLog::played().clear(); }
 };
 
 TEST_F(EditToggleTest, F12SwitchesEditModeOncePerPress)
@@ -44,7 +42,7 @@ TEST_F(EditToggleTest, F12SwitchesEditModeOncePerPress)
     clearSoundMarks();
     state.update(map);
     EXPECT_EQ(g_levelEdit, 1);
-    EXPECT_EQ(sound.pan[12], 128) << "the toggle's blip";
+    EXPECT_TRUE(effects.heard(SFX_EDIT_TOGGLE)) << "the toggle's blip";
     EXPECT_EQ(GRAVITY, 2) << "Left Control is not handled in that tick";
     for (int tick = 0; tick < 5; ++tick)
         state.update(map);

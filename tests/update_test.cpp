@@ -9,11 +9,12 @@
 
 #include "actors/HitBox.h"
 #include "actors/Projectile.h"
-#include "app/timer.h"
 #include "audio/sound.h"
 #include "enemies/BasicEnemy.h"
 #include "level/Map.h"
+#include "platform/timer.h"
 #include "tests/support/AllegroTestEnvironment.h"
+#include "tests/support/EffectLog.h"
 #include "world/GameState.h"
 
 namespace {
@@ -110,13 +111,9 @@ protected:
         resetInput();
     }
 
-    // Every effect played stamps its pan (128 for the screen's centre).
-    void clearSoundMarks()
-    {
-        for (int i = 0; i < SFX_COUNT; ++i)
-            sound.pan[i] = -1;
-    }
-    bool played(int effect) const { return sound.pan[effect] == 128; }
+    EffectLog effects;
+    void clearSoundMarks() { EffectLog::played().clear(); }
+    bool played(int effect) const { return effects.heard(effect); }
 
     TestEnemy* addEnemy(float x, float y)
     {

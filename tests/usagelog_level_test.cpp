@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/main-Allegro.h"
+#include "app/LevelPlay.h"
+#include "app/LevelSelectScreen.h"
 #include "level/Map.h"
-#include "level/MapMaker.h"
+#include "platform/ScreenBitmaps.h"
+#include "stage/MapMaker.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "world/GameState.h"
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/main-Allegro.h"
+#include "platform/UsageLog.h"
 #include "tests/support/AllegroTestEnvironment.h"
 
 namespace {

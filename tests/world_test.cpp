@@ -8,10 +8,10 @@
 
 #include "actors/HitBox.h"
 #include "actors/Projectile.h"
-#include "app/main-Allegro.h"
 #include "enemies/BasicEnemy.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
+#include "platform/ScreenBitmaps.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "world/GameState.h"
 

@@ -6,17 +6,12 @@
 #include <cstdlib>
 
 #include "actors/HitBox.h"
-#include "actors/Projectile.h"
-#include "app/timer.h"
 #include "audio/sound.h"
 #include "enemies/BasicEnemy.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
 #include "level/TileSpriteCache.h"
-
-std::vector<Projectile*> projectiles;
-std::vector<Projectile*> enem_projectiles;
-int g_levelEdit = 0;
+#include "platform/timer.h"
 
 namespace {
 
@@ -34,16 +29,9 @@ const int GROOVE_DRAIN_INTERVAL = 2;    // hundredths between two points lost up
 const int GROOVE_RECHARGE_INTERVAL = 10; // hundredths between two points regained
 const int NORMAL_GRAVITY = 2;
 
-const int SFX_REFUSED = 0;
-const int SFX_GRAVITY_REVERSE = 2;
-const int SFX_OUT_OF_GROOVE = 11;
-const int SFX_EDIT_TOGGLE = 12;
-
 const float CAMERA_EASE_DIVISOR = 16.0f;
 const int CAMERA_SCROLL_STEP = 12;
 const int CAMERA_VIEW_MARGIN = 40;
-
-void playEffect(int effect) { sound.playSound(effect, 255, SCREEN_W / 2); }
 
 // Takes `damage` off an actor that is not still blinking from an earlier
 // hit; a hit that empties its health marks it for removal.

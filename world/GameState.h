@@ -1,23 +1,14 @@
 #pragma once
-// The running level's world: the hero, the enemies, the hit boxes, the
-// camera, and the two shot lists beside it.
+// The running level's world: the hero, the enemies, the hit boxes and the
+// camera; the two shot lists beside it are the actors' (actors/Projectile.h).
 #include <vector>
 
 #include "actors/Player.h"
+#include "actors/Projectile.h"
 
 class Map;
 class BasicEnemy;
 class HitBox;
-class Projectile;
-
-extern std::vector<Projectile*> projectiles;      // the hero's shots
-extern std::vector<Projectile*> enem_projectiles; // the enemies' shots
-
-// Edit mode: nonzero while the level editor is on.
-extern int g_levelEdit;
-// Whether F12 switches edit mode: defined by each program (off in the game,
-// on in the editor build).
-extern const bool EDIT_TOGGLE_ENABLED;
 
 class GameState {
 public:

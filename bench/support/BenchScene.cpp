@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/main-Allegro.h"
 #include "enemies/DiscoBall.h"
 #include "enemies/Fish.h"
 #include "enemies/MonsterHealth.h"
@@ -15,6 +14,7 @@
 #include "enemies/Spitfire.h"
 #include "enemies/Valkyrie.h"
 #include "level/Map.h"
+#include "platform/ScreenBitmaps.h"
 #include "world/GameState.h"
 
 namespace {

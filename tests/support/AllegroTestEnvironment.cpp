@@ -11,10 +11,10 @@
 #include <cstring>
 
 #include "app/main-Allegro.h"
-#include "app/timer.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
 #include "level/TileSpriteCache.h"
+#include "platform/timer.h"
 
 namespace {
 

@@ -16,14 +16,13 @@
 
 #include "actors/Player.h"
 #include "app/main-Allegro.h"
-#include "app/timer.h"
 #include "audio/sound.h"
+#include "level/LevelFile.h"
 #include "level/Map.h"
-#include "level/MapMaker.h"
+#include "platform/timer.h"
+#include "stage/MapMaker.h"
 #include "world/GameState.h"
 
-// The fuzzer plays as the game build does: F12 never switches edit mode.
-extern const bool EDIT_TOGGLE_ENABLED = false;
 
 namespace {
 

@@ -21,9 +21,8 @@
 #include "app/Playtest.h"
 #include "app/main-Allegro.h"
 #include "level/Map.h"
+#include "platform/ScreenBitmaps.h"
 
-// The runner plays as the game build does: F12 never switches edit mode.
-extern const bool EDIT_TOGGLE_ENABLED = false;
 
 namespace {
 

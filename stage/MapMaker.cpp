@@ -1,136 +1,39 @@
-#include "level/MapMaker.h"
+#include "stage/MapMaker.h"
 
 #include <allegro.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include <sys/stat.h>
 
-#include "app/main-Allegro.h"
-#include "app/timer.h"
-#include "audio/sound.h"
 #include "enemies/BasicEnemy.h"
 #include "gfx/ImagePool.h"
+#include "level/LevelFile.h"
 #include "level/Map.h"
+#include "platform/ScreenBitmaps.h"
+#include "platform/timer.h"
 #include "world/GameState.h"
-
-int (*g_editorReadKey)() = readkey;
 
 namespace {
 
-const char* const LAYOUT_SECTION = "LevelLayout";
-const char* const MONSTER_SECTION = "MonsterLayout";
-const int LEVEL_IMAGE_GROUP = 6;
-
-// get_config_int's value of `key`. A number too large for an int would be
-// wrapped silently by get_config_int (4294968320 reads as 1024), so the text
-// is checked too and such a number keeps its true value, which the bounds
-// check then refuses.
-long long readLevelInt(const char* key, int fallback)
-{
-    const int value = get_config_int(LAYOUT_SECTION, key, fallback);
-    const char* text = get_config_string(LAYOUT_SECTION, key, nullptr);
-    if (text && *text) {
-        errno = 0;
-        const long long exact = std::strtoll(text, nullptr, 0);
-        if (errno == ERANGE)
-            return exact < 0 ? LLONG_MIN : LLONG_MAX;
-        if (exact < INT_MIN || exact > INT_MAX)
-            return exact;
-    }
-    return value;
-}
-
-LevelHeader readLevelHeader()
-{
-    const LevelHeader defaults = emptyLevelHeader();
-    LevelHeader header;
-    header.columns = readLevelInt("WIDTH", static_cast<int>(defaults.columns));
-    header.width = readLevelInt("MAX_LEVEL_WIDTH", static_cast<int>(defaults.width));
-    header.height = readLevelInt("MAX_LEVEL_HEIGHT", static_cast<int>(defaults.height));
-    header.xStart = readLevelInt("PLAYER_XSTART", static_cast<int>(defaults.xStart));
-    header.yStart = readLevelInt("PLAYER_YSTART", static_cast<int>(defaults.yStart));
-    return header;
-}
-
-void applyLevelHeader(const LevelHeader& header)
-{
-    MAX_LEVEL_WIDTH = static_cast<int>(header.width);
-    MAX_LEVEL_HEIGHT = static_cast<int>(header.height);
-    PLAYER_XSTART = static_cast<int>(header.xStart);
-    PLAYER_YSTART = static_cast<int>(header.yStart);
-}
-
-bool outside(long long value, long long low, long long high) { return value < low || value > high; }
-
-// Spent monster letters (uppercase) are stored pending again (lowercase), so a
-// saved level starts with all its start positions.
-std::string columnText(const std::vector<char>& column)
-{
-    std::string text(column.begin(), column.end());
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
+class KeyboardPromptKeys : public PromptKeys {
+public:
+    int readKey() override { return readkey(); }
+};
+KeyboardPromptKeys keyboardPromptKeys;
 
 } // namespace
 
-LevelHeader emptyLevelHeader() { return {1, SCREEN_W, SCREEN_H, SCREEN_W / 2, SCREEN_H - 16}; }
-
-std::string levelBoundsProblem(const LevelHeader& h)
-{
-    if (h.columns > LEVEL_MAX_COLUMNS)
-        return "WIDTH " + std::to_string(h.columns) + " is more than " + std::to_string(LEVEL_MAX_COLUMNS) +
-               " columns";
-    if (h.columns < INT_MIN)
-        return "WIDTH " + std::to_string(h.columns) + " is not a column count";
-    if (outside(h.width, 1, LEVEL_MAX_PIXEL_WIDTH) || outside(h.height, 1, LEVEL_MAX_PIXEL_HEIGHT) ||
-        h.width * h.height > LEVEL_MAX_PIXEL_AREA)
-        return "level size " + std::to_string(h.width) + " x " + std::to_string(h.height) +
-               " pixels is outside 1.." + std::to_string(LEVEL_MAX_PIXEL_WIDTH) + " x 1.." +
-               std::to_string(LEVEL_MAX_PIXEL_HEIGHT) + " (at most " + std::to_string(LEVEL_MAX_PIXEL_AREA) +
-               " pixels)";
-    if (outside(h.xStart, -LEVEL_MAX_START_X, LEVEL_MAX_START_X) ||
-        outside(h.yStart, -LEVEL_MAX_START_Y, LEVEL_MAX_START_Y))
-        return "player start " + std::to_string(h.xStart) + ", " + std::to_string(h.yStart) +
-               " is outside -" + std::to_string(LEVEL_MAX_START_X) + ".." + std::to_string(LEVEL_MAX_START_X) +
-               ", -" + std::to_string(LEVEL_MAX_START_Y) + ".." + std::to_string(LEVEL_MAX_START_Y);
-    return "";
-}
-
-std::string columnKey(int column)
-{
-    char key[16];
-    std::snprintf(key, sizeof key, "c%x", static_cast<unsigned>(column));
-    return key;
-}
-
-// The old buffer goes first so that its memory is free for the new one. A
-// size within the reader's limits can still be more than this machine can
-// give; the level is then played as the empty, screen-sized level, whose
-// buffer is no larger than the one start-up already managed to create.
-bool recreateLevelBitmap(int width, int height)
-{
-    if (db)
-        destroy_bitmap(db);
-    db = create_bitmap(width, height);
-    if (db)
-        return true;
-    db = create_bitmap(SCREEN_W, SCREEN_H);
-    return false;
-}
+PromptKeys& gamePromptKeys = keyboardPromptKeys;
+PromptKeys* g_editorKeys = &keyboardPromptKeys;
 
 MapMaker::MapMaker()
 {
     install_mouse();
-    imagePool.load(LEVEL_IMAGE_GROUP);
+    imagePool.load(GROUP_LEVEL);
 }
 
 MapMaker::~MapMaker() {}
@@ -139,6 +42,9 @@ MapMaker::~MapMaker() {}
 // The editor
 
 namespace {
+
+// The insertion mode that places the hero's start instead of a cell.
+const char INSERT_PLAYER_START = 'P';
 
 const int RED = 0, BLUE = 1, PINK = 2, CYAN = 3, BLACK = 4;
 
@@ -157,20 +63,20 @@ int editorColour(int which)
 const char* cursorPictureName(char insertChar)
 {
     switch (insertChar) {
-    case '_': return "tile";
-    case 'o': return "invisible";
-    case '>': return "spikes";
-    case '%': return "kill_block";
-    case 'e': return "ending";
-    case 'm': return "medical";
-    case 'P': return "player_stand";
-    case 'z': return "valkyrie_run0";
-    case 'x': return "oboeist_run0";
-    case 'a': return "spitfire_run0";
-    case 's': return "sparkler";
-    case 'r': return "fish_run0";
-    case 't': return "discoball";
-    case 'n': return "monsterhealth_run0";
+    case CELL_TILE: return "tile";
+    case CELL_INVISIBLE: return "invisible";
+    case CELL_SPIKES: return "spikes";
+    case CELL_KILL: return "kill_block";
+    case CELL_END: return "ending";
+    case CELL_HEALTH: return "medical";
+    case INSERT_PLAYER_START: return "player_stand";
+    case START_VALKYRIE: return "valkyrie_run0";
+    case START_OBOEIST: return "oboeist_run0";
+    case START_SPITFIRE: return "spitfire_run0";
+    case START_SPARKLER: return "sparkler";
+    case START_FISH: return "fish_run0";
+    case START_DISCO_BALL: return "discoball";
+    case START_HEALTH_MONSTER: return "monsterhealth_run0";
     default: return "";
     }
 }
@@ -185,35 +91,24 @@ struct InsertMode {
 };
 
 const InsertMode INSERT_MODES[] = {
-    {KEY_1, '_', 0, "Now Inserting Tiles"},
-    {KEY_2, 'o', 0, "Now Inserting Invisible Tiles"},
-    {KEY_3, '>', 0, "Now Inserting Spikes"},
-    {KEY_4, 'P', 0, "Now Inserting Player Start Position"},
-    {KEY_5, 'e', 0, "Now Inserting Level END Trigger"},
-    {KEY_6, 'm', 0, "Now Inserting Health Box"},
-    {KEY_7, '%', 0, "Now Kill Blocks Position"},
-    {KEY_Z, 'z', 7, "Now Inserting Valkyrie Start Position"},
-    {KEY_X, 'x', 8, "Now Inserting Oboeist Start Position"},
-    {KEY_C, 'a', 9, "Now Inserting Spitfire Start Position"},
-    {KEY_V, 'n', 12, "Now Inserting HealthMonster Start Position"},
-    {KEY_B, 'r', 11, "Now Inserting Fish Start Position"},
-    {KEY_N, 't', 13, "Now Inserting Disco Ball Start Position"},
+    {KEY_1, CELL_TILE, 0, "Now Inserting Tiles"},
+    {KEY_2, CELL_INVISIBLE, 0, "Now Inserting Invisible Tiles"},
+    {KEY_3, CELL_SPIKES, 0, "Now Inserting Spikes"},
+    {KEY_4, INSERT_PLAYER_START, 0, "Now Inserting Player Start Position"},
+    {KEY_5, CELL_END, 0, "Now Inserting Level END Trigger"},
+    {KEY_6, CELL_HEALTH, 0, "Now Inserting Health Box"},
+    {KEY_7, CELL_KILL, 0, "Now Kill Blocks Position"},
+    {KEY_Z, START_VALKYRIE, GROUP_VALKYRIE, "Now Inserting Valkyrie Start Position"},
+    {KEY_X, START_OBOEIST, GROUP_OBOEIST, "Now Inserting Oboeist Start Position"},
+    {KEY_C, START_SPITFIRE, GROUP_SPITFIRE, "Now Inserting Spitfire Start Position"},
+    {KEY_V, START_HEALTH_MONSTER, GROUP_HEALTH_MONSTER, "Now Inserting HealthMonster Start Position"},
+    {KEY_B, START_FISH, GROUP_FISH, "Now Inserting Fish Start Position"},
+    {KEY_N, START_DISCO_BALL, GROUP_DISCO_BALL, "Now Inserting Disco Ball Start Position"},
 };
 
 const int MAX_SIZE_KEYS = 7; // keys read at the width and height prompts
 
 bool controlHeld() { return key[KEY_LCONTROL] || key[KEY_RCONTROL]; }
-
-// Makes sure the grid holds cell (col, row): missing columns are appended
-// empty, and the column is padded with empty cells up to the row.
-void extendLayoutTo(Map& map, int col, int row)
-{
-    if (static_cast<int>(map.layout.size()) <= col)
-        map.layout.resize(col + 1);
-    std::vector<char>& column = map.layout[col];
-    if (static_cast<int>(column.size()) <= row)
-        column.resize(row + 1, CELL_EMPTY);
-}
 
 // Screen position of a cell's left edge and bottom edge.
 int cellScreenLeft(const GameState& state, int col) { return CELL_SIZE * col - state.cameraX; }
@@ -253,27 +148,6 @@ void showEditorMessage(const std::string& text)
 EditorCell cellUnderMouse(const GameState& state)
 {
     return {(mouse_x + state.cameraX) / CELL_SIZE, (MAX_LEVEL_HEIGHT - mouse_y - state.cameraY) / CELL_SIZE};
-}
-
-bool levelFileHolds(Map& map, const std::string& fileName)
-{
-    if (fileName.empty())
-        return false;
-    set_config_file(fileName.c_str());
-    const int columns = static_cast<int>(map.layout.size());
-    bool same = get_config_int(LAYOUT_SECTION, "WIDTH", -1) == columns &&
-                get_config_int(LAYOUT_SECTION, "MAX_LEVEL_WIDTH", -1) == MAX_LEVEL_WIDTH &&
-                get_config_int(LAYOUT_SECTION, "MAX_LEVEL_HEIGHT", -1) == MAX_LEVEL_HEIGHT &&
-                get_config_int(LAYOUT_SECTION, "PLAYER_XSTART", INT_MIN) == PLAYER_XSTART &&
-                get_config_int(LAYOUT_SECTION, "PLAYER_YSTART", INT_MIN) == PLAYER_YSTART;
-    // Allegro reads an empty value as missing, so an empty column compares
-    // equal to an absent key: both read back as the same default column.
-    for (int i = 0; same && i < columns; ++i) {
-        const char* text = get_config_string(LAYOUT_SECTION, columnKey(i).c_str(), nullptr);
-        same = columnText(map.layout[i]) == (text ? text : "");
-    }
-    set_config_file("");
-    return same;
 }
 
 long long typedLevelSize(const std::string& typed)
@@ -371,12 +245,12 @@ void MapMaker::paintCell(Map& map, EditorCell cell)
     if (!cell.storable())
         return;
     // The start position is not stored in the grid, which stays as it is.
-    if (insertChar == 'P') {
+    if (insertChar == INSERT_PLAYER_START) {
         PLAYER_XSTART = CELL_SIZE * cell.col;
         PLAYER_YSTART = MAX_LEVEL_HEIGHT - CELL_SIZE * cell.row;
         return;
     }
-    extendLayoutTo(map, cell.col, cell.row);
+    map.growToHold(cell.col, cell.col, cell.row);
     safe_tile_place(insertChar, map.layout[cell.col][cell.row]);
 }
 
@@ -395,11 +269,10 @@ void MapMaker::paintRectangle(Map& map, EditorCell cell, char c)
     const int lastRow = std::max(anchorRow, cell.row);
     if (lastCol < 0 || lastRow < 0)
         return;
-    for (int col = firstCol; col <= lastCol; ++col) {
-        extendLayoutTo(map, col, lastRow);
+    map.growToHold(firstCol, lastCol, lastRow);
+    for (int col = firstCol; col <= lastCol; ++col)
         for (int row = firstRow; row <= lastRow; ++row)
             map.layout[col][row] = c;
-    }
 }
 
 // Reads keys until Enter, or until `maxKeys` keys were read. Each key's
@@ -415,7 +288,7 @@ std::string MapMaker::readPromptText(const char* label, bool showClock, size_t m
     while (typed.size() < maxKeys && !key[KEY_ENTER] && lastScanCode != KEY_ENTER) {
         if (showClock)
             textprintf_ex(screen, font, 10, 10, editorColour(CYAN), -1, "%d", g_hSecCounter.load());
-        const int pressed = g_editorReadKey();
+        const int pressed = g_editorKeys->readKey();
         lastScanCode = pressed >> 8;
         typed += static_cast<char>(pressed & 0xff);
         showEditorMessage(label + typed);
@@ -542,55 +415,10 @@ void MapMaker::toggleEditorPause(Map& map)
 void MapMaker::saveMap(Map& map, std::string fileName)
 {
     std::printf("%s\n", fileName.c_str());
-    // Allegro loads what the file holds now: keys this save does not set, such
-    // as columns beyond a shrunken WIDTH, stay in the file.
-    set_config_file(fileName.c_str());
-    const int columns = static_cast<int>(map.layout.size());
-    set_config_int(LAYOUT_SECTION, "WIDTH", columns);
-    set_config_int(LAYOUT_SECTION, "MAX_LEVEL_WIDTH", MAX_LEVEL_WIDTH);
-    set_config_int(LAYOUT_SECTION, "MAX_LEVEL_HEIGHT", MAX_LEVEL_HEIGHT);
-    set_config_int(LAYOUT_SECTION, "PLAYER_XSTART", PLAYER_XSTART);
-    set_config_int(LAYOUT_SECTION, "PLAYER_YSTART", PLAYER_YSTART);
-    for (int i = 0; i < columns; ++i)
-        set_config_string(LAYOUT_SECTION, columnKey(i).c_str(), columnText(map.layout[i]).c_str());
-
-    std::string spawnText;
+    std::string spawnPoints;
     for (BasicEnemy* enemy : spawnList)
-        spawnText += enemy->calcTimeOffset();
-    set_config_string(MONSTER_SECTION, "Spawn_Points", spawnText.c_str());
-    set_config_file(""); // writes the file
+        spawnPoints += enemy->calcTimeOffset();
+    writeLevelFile(map, fileName, spawnPoints);
 }
 
-void MapMaker::loadMap(std::string fileName, Map& map)
-{
-    set_config_file(fileName.c_str());
-    LevelHeader header = readLevelHeader();
-    bool readColumns = true;
-    const std::string problem = levelBoundsProblem(header);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "%s: %s; read as an empty level\n", fileName.c_str(), problem.c_str());
-        header = emptyLevelHeader();
-        readColumns = false;
-    }
-    applyLevelHeader(header);
-
-    map.layout.clear();
-    if (!recreateLevelBitmap(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT)) {
-        std::fprintf(stderr, "%s: not enough memory for a %d x %d level; read as an empty level\n",
-                     fileName.c_str(), MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
-        header = emptyLevelHeader();
-        applyLevelHeader(header);
-        readColumns = false;
-    }
-
-    for (long long j = 0; j < header.columns; ++j) {
-        sound.playQueuedSounds(); // keeps the music streaming while a large level loads
-        map.layout.emplace_back();
-        std::fputs(LOAD_TRACE_LINE "\n", stdout);
-        const char* text = readColumns
-            ? get_config_string(LAYOUT_SECTION, columnKey(static_cast<int>(j)).c_str(), DEFAULT_COLUMN_TEXT)
-            : DEFAULT_COLUMN_TEXT;
-        map.layout.back().assign(text, text + std::strlen(text));
-    }
-    set_config_file("");
-}
+void MapMaker::loadMap(std::string fileName, Map& map) { readLevelFile(fileName, map); }

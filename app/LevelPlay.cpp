@@ -1,0 +1,113 @@
+#include "app/LevelPlay.h"
+
+#include <allegro.h>
+
+#include <cstdlib>
+
+#include "audio/sound.h"
+#include "gfx/Theme.h"
+#include "level/Map.h"
+#include "platform/ScreenBitmaps.h"
+#include "platform/UsageLog.h"
+#include "platform/timer.h"
+#include "stage/MapMaker.h"
+#include "world/GameState.h"
+
+namespace {
+
+bool escapeHeld() { return key[KEY_ESC]; }
+
+} // namespace
+
+void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& levelName)
+{
+    countUsage("20playLevel");
+    maker.loadMap(levelName, map);
+    // The pointer stays hidden for the whole level unless the editor is on.
+    if (g_levelEdit)
+        show_mouse(screen);
+    else
+        scare_mouse();
+    sound.loadSong(themeSong(g_levType));
+    state.player.x = static_cast<float>(PLAYER_XSTART);
+    state.player.y = static_cast<float>(PLAYER_YSTART);
+    countUsage("21playLevelLoaded");
+}
+
+bool levelGoesOn(GameState& state) { return !key[KEY_ESC] && 0 < state.player.health; }
+
+void drawLevelFrame(GameState& state, Map& map, BITMAP* target, bool firstFrame)
+{
+    if (firstFrame)
+        countUsage("210playLevelClick");
+    // Without a level bitmap (none could be made at the level's size) there
+    // is nothing to draw into; the logic still runs and Escape still leaves.
+    if (!db || !target)
+        return;
+    scare_mouse();
+    if (firstFrame)
+        countUsage("211playLevelClick");
+    map.draw(state);
+    if (firstFrame)
+        countUsage("212playLevelClick");
+    state.draw();
+    // The level reaches the screen only through this one copy of the camera's window.
+    blit(db, target, state.cameraX, state.cameraY, 0, 0, SCREEN_W, SCREEN_H);
+    if (firstFrame)
+        countUsage("213playLevelClick");
+    unscare_mouse();
+    if (firstFrame)
+        countUsage("214playLevelClick");
+}
+
+void runLevelTick(GameState& state, Map& map, MapMaker& maker)
+{
+    sound.playQueuedSounds();
+    state.update(map);
+    maker.update(state, map);
+}
+
+void runOwedTicks(GameState& state, Map& map, MapMaker& maker)
+{
+    while (timer.NotRenderingNow()) {
+        runLevelTick(state, map, maker);
+        timer.NoteFrameTime();
+    }
+}
+
+void endLevel(GameState& state)
+{
+    // The menus must not take the Escape that ended the level for a new press.
+    while (escapeHeld())
+        pumpAndRest();
+    countUsage("30exitingPlayLevel");
+    sound.loadSong(SONG_TITLE);
+    state.unloadAll();
+}
+
+int game_playLevel(std::string levelName)
+{
+    GameState state;
+    Map map;
+    MapMaker maker;
+    // The menus ask to quit with an empty level name.
+    if (levelName.empty()) {
+        countUsage("205playLevelHasNoName");
+        sound.unloadSfxAndMusic();
+        state.unloadAll();
+        exit(0);
+    }
+    startLevel(state, map, maker, levelName);
+    // Frames are drawn as fast as the machine allows; the logic catches up
+    // with the clock in whole ticks, 30 a second, whatever the frame rate.
+    // The first frame of a level counts five points of its own (see the usage
+    // counters), so a run that stopped inside it shows where.
+    bool firstFrame = true;
+    while (levelGoesOn(state)) {
+        drawLevelFrame(state, map, screen, firstFrame);
+        firstFrame = false;
+        runOwedTicks(state, map, maker);
+    }
+    endLevel(state);
+    return 0;
+}

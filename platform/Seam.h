@@ -1,0 +1,19 @@
+#pragma once
+// A seam is one of the game's waits or tells that a test, or a program that
+// plays a level without a person, replaces: the victory picture's wait, the
+// editor prompt's key reader, the listener told of every sound effect.
+//
+// Every seam has the same shape: a small interface, the game's own behaviour
+// as its default instance, and one global pointer to the instance in use.
+// ScopedSeam puts another instance in place for as long as it lives.
+template <typename Interface> class ScopedSeam {
+public:
+    ScopedSeam(Interface*& slot, Interface& replacement) : slot(slot), saved(slot) { slot = &replacement; }
+    ~ScopedSeam() { slot = saved; }
+    ScopedSeam(const ScopedSeam&) = delete;
+    ScopedSeam& operator=(const ScopedSeam&) = delete;
+
+private:
+    Interface*& slot;
+    Interface* saved;
+};
