@@ -220,13 +220,18 @@ void GameState::updateEnemies(Map& map)
 {
     for (size_t i = 0; i < enemies.size(); ++i) {
         BasicEnemy* enemy = enemies[i];
-        if (enemy->health > 0) {
-            // In edit mode the enemies hold still but can still be hit.
-            if (!g_levelEdit) {
-                enemy->move(player);
-                enemy->update(map);
-            }
+        // In edit mode the enemies hold still but can still be hit.
+        if (enemy->health > 0 && !g_levelEdit) {
+            enemy->move(player);
+            enemy->update(map);
+        }
+        if (enemy->health > 0)
             hitEnemy(*enemy);
+        // Spikes hurt enemies too: whatever emptied its health, the enemy
+        // leaves the world as one the hero killed, instead of standing frozen.
+        if (enemy->health <= 0) {
+            enemy->health = 0;
+            enemy->state = STATE_REMOVE;
         }
         // The enemy that slides into the freed slot is first seen again in
         // the next tick.
