@@ -107,7 +107,7 @@ const InsertMode INSERT_MODES[] = {
 };
 
 const int MAX_SIZE_KEYS = 7; // keys read at the width and height prompts
-const int MESSAGE_TIME = 200;  // hundredths a message stays on screen
+const int MESSAGE_TIME = 200; // hundredths a message stays on screen
 
 bool controlHeld() { return key[KEY_LCONTROL] || key[KEY_RCONTROL]; }
 
@@ -393,7 +393,7 @@ void MapMaker::resizeFromPrompt(GameState& state, bool height)
     const long long size = typedLevelSize(typed);
     if (size < 0) {
         showMessage(std::string(what) + " NOT changed: \"" + shownText(typed) +
-                          "\" is not a positive whole number");
+                    "\" is not a positive whole number");
         return;
     }
     const LevelHeader wanted = {1, height ? MAX_LEVEL_WIDTH : size, height ? size : MAX_LEVEL_HEIGHT, 0, 0};
