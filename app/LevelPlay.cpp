@@ -60,6 +60,12 @@ void drawLevelFrame(GameState& state, Map& map, BITMAP* target, bool firstFrame)
         countUsage("214playLevelClick");
 }
 
+void showLevelFrame(GameState& state, Map& map, MapMaker& maker, bool firstFrame)
+{
+    drawLevelFrame(state, map, screen, firstFrame);
+    maker.drawMessage();
+}
+
 void runLevelTick(GameState& state, Map& map, MapMaker& maker)
 {
     sound.playQueuedSounds();
@@ -104,7 +110,7 @@ int game_playLevel(std::string levelName)
     // counters), so a run that stopped inside it shows where.
     bool firstFrame = true;
     while (levelGoesOn(state)) {
-        drawLevelFrame(state, map, screen, firstFrame);
+        showLevelFrame(state, map, maker, firstFrame);
         firstFrame = false;
         runOwedTicks(state, map, maker);
     }

@@ -22,6 +22,9 @@ bool levelGoesOn(GameState& state);
 // One frame: the level and its actors into db, then the camera's window to `target`.
 // The first frame of a level (`firstFrame`) also counts its five usage points.
 void drawLevelFrame(GameState& state, Map& map, BITMAP* target, bool firstFrame = false);
+// The level play's frame on the screen: drawLevelFrame, then the editor's
+// last message written again over it while it lasts.
+void showLevelFrame(GameState& state, Map& map, MapMaker& maker, bool firstFrame = false);
 // One logic tick: the music pump, the world's update, the editor's update.
 void runLevelTick(GameState& state, Map& map, MapMaker& maker);
 // Every tick the frame timer owes, one after another.

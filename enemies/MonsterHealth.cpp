@@ -52,6 +52,7 @@ void MonsterHealth::move(Player& player)
 
 void MonsterHealth::update(Map& map)
 {
+    const bool awake = state != STATE_IDLE;
     if (state == STATE_AIRBORNE)
         applyGravity();
     applyMotion();
@@ -62,6 +63,11 @@ void MonsterHealth::update(Map& map)
         yVel = 0;
         xVel = 0;
         state = STATE_IDLE;
+    } else if (awake && state == STATE_IDLE) {
+        // Woken on the ground, it has no speed yet in its first tick, and
+        // landing without speed reads as standing still: it stays awake, so
+        // the next move sets it running after the hero.
+        state = STATE_RUN;
     }
 }
 

@@ -107,6 +107,7 @@ const InsertMode INSERT_MODES[] = {
 };
 
 const int MAX_SIZE_KEYS = 7; // keys read at the width and height prompts
+const int MESSAGE_TIME = 200; // hundredths a message stays on screen
 
 bool controlHeld() { return key[KEY_LCONTROL] || key[KEY_RCONTROL]; }
 
@@ -143,6 +144,24 @@ std::string shownText(std::string typed)
 void showEditorMessage(const std::string& text)
 {
     textout_ex(screen, font, text.c_str(), 0, SCREEN_H - 10, editorColour(PINK), editorColour(BLACK));
+}
+
+// Written at once, for the prompts that wait with no frame drawn, and kept
+// for the frames that follow.
+void MapMaker::showMessage(const std::string& text)
+{
+    showEditorMessage(text);
+    message = text;
+    messageUntil = g_hSecCounter + MESSAGE_TIME;
+}
+
+void MapMaker::drawMessage()
+{
+    if (!g_levelEdit || message.empty() || g_hSecCounter >= messageUntil)
+        return;
+    scare_mouse_area(0, SCREEN_H - 10, SCREEN_W, 10);
+    showEditorMessage(message);
+    unscare_mouse();
 }
 
 EditorCell cellUnderMouse(const GameState& state)
@@ -197,11 +216,11 @@ void MapMaker::update(GameState& state, Map& map)
     // No latch: every tick the key is held flips the flag once more.
     if (key[KEY_F1]) {
         map.drawGrid = !map.drawGrid;
-        showEditorMessage("Toggling Grid Drawing");
+        showMessage("Toggling Grid Drawing");
     }
     if (key[KEY_F2]) {
         showStart = !showStart;
-        showEditorMessage("Toggling Start Drawing");
+        showMessage("Toggling Start Drawing");
     }
     if (showStart)
         drawStartMarker(state);
@@ -291,7 +310,7 @@ std::string MapMaker::readPromptText(const char* label, bool showClock, size_t m
         const int pressed = g_editorKeys->readKey();
         lastScanCode = pressed >> 8;
         typed += static_cast<char>(pressed & 0xff);
-        showEditorMessage(label + typed);
+        showMessage(label + typed);
     }
     return typed;
 }
@@ -309,9 +328,9 @@ void MapMaker::saveFromPrompt(Map& map)
         fileName.pop_back(); // the Enter key's carriage return
     saveMap(map, fileName);
     if (levelFileHolds(map, fileName))
-        showEditorMessage("Saved " + fileName);
+        showMessage("Saved " + fileName);
     else
-        showEditorMessage("Level NOT saved: cannot write \"" + fileName + "\"");
+        showMessage("Level NOT saved: cannot write \"" + fileName + "\"");
     timer.RestartTimer();
     map.paused = false;
 }
@@ -326,7 +345,7 @@ void MapMaker::openFromPrompt(GameState& state, Map& map)
     if (!fileName.empty())
         fileName.pop_back(); // the Enter key's carriage return
     if (!levelFileReadable(fileName)) {
-        showEditorMessage("Level NOT opened: cannot read \"" + fileName + "\"");
+        showMessage("Level NOT opened: cannot read \"" + fileName + "\"");
         return;
     }
     for (BasicEnemy* enemy : state.enemies)
@@ -339,7 +358,7 @@ void MapMaker::openFromPrompt(GameState& state, Map& map)
     // The world takes over the enemies the editor holds (none so far).
     state.enemies.insert(state.enemies.end(), spawnList.begin(), spawnList.end());
     spawnList.clear();
-    showEditorMessage("Opened " + fileName);
+    showMessage("Opened " + fileName);
     state.resetPlayer = true;
 }
 
@@ -351,7 +370,7 @@ void MapMaker::chooseInsertMode()
         insertChar = mode.insertChar;
         if (mode.imageGroup)
             imagePool.load(mode.imageGroup);
-        showEditorMessage(mode.message);
+        showMessage(mode.message);
     }
 }
 
@@ -373,19 +392,19 @@ void MapMaker::resizeFromPrompt(GameState& state, bool height)
     const std::string typed = readPromptText(height ? "Height: " : "Width: ", false, MAX_SIZE_KEYS);
     const long long size = typedLevelSize(typed);
     if (size < 0) {
-        showEditorMessage(std::string(what) + " NOT changed: \"" + shownText(typed) +
-                          "\" is not a positive whole number");
+        showMessage(std::string(what) + " NOT changed: \"" + shownText(typed) +
+                    "\" is not a positive whole number");
         return;
     }
     const LevelHeader wanted = {1, height ? MAX_LEVEL_WIDTH : size, height ? size : MAX_LEVEL_HEIGHT, 0, 0};
     const std::string problem = levelBoundsProblem(wanted);
     if (!problem.empty()) {
-        showEditorMessage(std::string(what) + " NOT changed: " + problem);
+        showMessage(std::string(what) + " NOT changed: " + problem);
         return;
     }
     if (!recreateLevelBitmap(static_cast<int>(wanted.width), static_cast<int>(wanted.height))) {
         recreateLevelBitmap(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
-        showEditorMessage(std::string(what) + " NOT changed: not enough memory for the level");
+        showMessage(std::string(what) + " NOT changed: not enough memory for the level");
         return;
     }
     if (!height) {

@@ -41,10 +41,17 @@ public:
     bool showStart = false;
     bool editorPaused = false;
     std::vector<BasicEnemy*> spawnList;
+    // The last message and the hundredths-clock time until which each frame
+    // writes it again: the frame's copy to the screen would erase it at once.
+    std::string message;
+    int messageUntil = 0;
 
     MapMaker();
     ~MapMaker();
     void update(GameState& state, Map& map);
+    // Writes the last message over the frame just copied to the screen, for
+    // two seconds after it was given or until the next one (edit mode only).
+    void drawMessage();
     void saveMap(Map& map, std::string fileName);
     void loadMap(std::string fileName, Map& map);
 
@@ -60,6 +67,7 @@ private:
     void resizeFromPrompt(GameState& state, bool height);
     void toggleEditorPause(Map& map);
     std::string readPromptText(const char* label, bool showClock, size_t maxKeys);
+    void showMessage(const std::string& text);
 };
 
 // Writes a message on the bottom line of the screen: pink on black.

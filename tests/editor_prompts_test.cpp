@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "actors/Projectile.h"
+#include "app/LevelPlay.h"
 #include "enemies/Valkyrie.h"
 #include "tests/editor_support.h"
 
@@ -133,6 +134,33 @@ TEST_F(PromptTest, SaveHoldsTheWorldAndClockWhileTyping)
     for (int i = 0; i < 200 && g_hSecCounter.load() == after; ++i)
         rest(5);
     EXPECT_GT(g_hSecCounter.load(), after) << "the clock runs again";
+}
+
+// "Saved " and "Opened " outlive the frames drawn after the prompt: two
+// seconds of the hundredths clock from the moment they were given.
+TEST_F(PromptTest, SavedAndOpenedStayOnScreenForTwoSeconds)
+{
+    const struct {
+        bool saving;
+        const char* shown;
+    } cases[] = {{true, "Saved kept.lvl"}, {false, "Opened kept.lvl"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        g_hSecCounter = 3000;
+        if (c.saving)
+            save("kept.lvl\r");
+        else
+            open("kept.lvl\r");
+        remove_int(HSecCounterUpdate); // the save prompt starts the clock again
+        for (int clock : {3000, 3100, 3199}) {
+            g_hSecCounter = clock;
+            showLevelFrame(state, map, maker);
+            EXPECT_TRUE(bottomLineShows(c.shown)) << "clock " << clock;
+        }
+        g_hSecCounter = 3200;
+        showLevelFrame(state, map, maker);
+        EXPECT_FALSE(bottomLineShows(c.shown)) << "clock 3200";
+    }
 }
 
 TEST_F(PromptTest, PromptShowsTheClockAndTheNameSoFar)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelPlay.h"
 #include "enemies/BasicEnemy.h"
 #include "enemies/Oboeist.h"
 #include "enemies/Valkyrie.h"
@@ -333,6 +334,48 @@ TEST_F(EditorTest, InsertionKeysChooseModeLoadPicturesAndSayIt)
     tick();
     EXPECT_EQ(maker.insertChar, 't');
     EXPECT_TRUE(editor_test::bottomLineShows("Now Inserting Disco Ball Start Position"));
+}
+
+// The editor writes its messages over the frame already on the screen, which
+// the level play's next frame would cover at once: each message is written
+// again over every frame for two seconds of the hundredths clock, or until
+// the next message takes its place, and only in edit mode.
+TEST_F(EditorTest, MessagesStayOnScreenForTwoSecondsOrUntilTheNext)
+{
+    setGrid(4, "_..");
+    pointAt(2, 30); // the cursor well above the bottom line
+    const struct {
+        int clock;
+        int keyTapped; // 0: none
+        bool editMode;
+        const char* shown; // null: the last message is gone
+    } frames[] = {
+        {1000, KEY_3, true, "Now Inserting Spikes"},
+        {1001, 0, true, "Now Inserting Spikes"},
+        {1199, 0, true, "Now Inserting Spikes"},
+        {1200, 0, true, nullptr},
+        {1300, KEY_Z, true, "Now Inserting Valkyrie Start Position"},
+        {1450, KEY_1, true, "Now Inserting Tiles"},
+        {1460, 0, true, "Now Inserting Tiles"},
+        {1649, 0, true, "Now Inserting Tiles"},
+        {1650, 0, true, nullptr},
+        {1700, KEY_F1, true, "Toggling Grid Drawing"},
+        {1710, 0, false, nullptr}, // edit mode switched off: the game shows none
+    };
+    std::string last;
+    for (const auto& f : frames) {
+        g_hSecCounter = f.clock;
+        g_levelEdit = f.editMode;
+        if (f.keyTapped)
+            tap(f.keyTapped);
+        showLevelFrame(state, map, maker);
+        if (f.shown) {
+            EXPECT_TRUE(editor_test::bottomLineShows(f.shown)) << "clock " << f.clock << ": " << f.shown;
+            last = f.shown;
+        } else {
+            EXPECT_FALSE(editor_test::bottomLineShows(last)) << "clock " << f.clock << ": " << last;
+        }
+    }
 }
 
 TEST_F(EditorTest, SparklerHasNoInsertionKey)

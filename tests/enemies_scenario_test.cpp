@@ -1,11 +1,13 @@
 // A small level with one start letter of each kind: the enemies appear as the
 // view reaches their letters, then the hero hunts them down with strikes and
 // shots through the real frame loop until the enemy list is empty, and the
-// level's end leaves no actor behind.
+// level's end leaves no actor behind. Spikes that empty an enemy's health
+// take it out of the world too.
 #include <set>
 
 #include "actors/HitBox.h"
 #include "enemies/BasicEnemy.h"
+#include "enemies/EnemyFactory.h"
 #include "tests/enemies_testkit.h"
 
 using namespace enemytest;
@@ -149,6 +151,54 @@ TEST_F(EnemyScenarioTest, HeroClearsTheLevelWithStrikesAndShots)
     EXPECT_TRUE(world.hitBoxes.empty());
     EXPECT_TRUE(projectiles.empty());
     EXPECT_TRUE(enem_projectiles.empty());
+}
+
+// Spikes hurt every actor that touches them. An enemy they bring to no health
+// leaves the world in that same tick, as one the hero killed does: it must not
+// stay behind frozen, drawn and out of reach of every hit.
+TEST_F(EnemyScenarioTest, EnemiesThatSpikesEmptyLeaveTheWorld)
+{
+    // A wall of spikes two cells wide standing on the floor, far from the hero.
+    const int spikeColumn = 40;
+    for (int col = spikeColumn; col <= spikeColumn + 1; ++col)
+        map.layout[col].resize(31, CELL_SPIKES);
+    const struct {
+        char letter;
+        float health;
+        bool leaves;
+    } cases[] = {
+        {START_VALKYRIE, 16, true}, {START_OBOEIST, 16, true},   {START_SPITFIRE, 16, true},
+        {START_SPARKLER, 16, true}, {START_FISH, 16, true},      {START_DISCO_BALL, 16, true},
+        {START_HEALTH_MONSTER, 16, true}, {START_VALKYRIE, 10, true},
+        {START_VALKYRIE, 17, false}, {START_HEALTH_MONSTER, 50.0f / 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("kind ") + c.letter + ", health " + std::to_string(c.health));
+        srand(7);
+        forgetEffects();
+        GameState world;
+        world.player.x = 200;
+        world.player.y = floorTop();
+        // Its box reaches into the spike wall from the left.
+        BasicEnemy* enemy = makeEnemy(c.letter, CELL_SIZE * spikeColumn - 4.0f, floorTop());
+        ASSERT_NE(enemy, nullptr);
+        enemy->health = c.health;
+        if (c.letter == START_DISCO_BALL)
+            enemy->state = STATE_AIRBORNE; // a hanging ball touches no cell
+        world.enemies.push_back(enemy);
+        now += 3;
+        g_hSecCounter = now;
+        world.update(map);
+        EXPECT_TRUE(effectPlayed(SFX_HURT)) << "the spikes hurt it";
+        if (c.leaves) {
+            EXPECT_TRUE(world.enemies.empty());
+        } else {
+            ASSERT_EQ(world.enemies.size(), 1u);
+            EXPECT_FLOAT_EQ(world.enemies[0]->health, c.health - 16);
+            EXPECT_NE(world.enemies[0]->state, STATE_REMOVE);
+        }
+        world.unloadAll();
+    }
 }
 
 } // namespace

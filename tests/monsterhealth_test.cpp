@@ -128,6 +128,35 @@ TEST_F(MonsterHealthTest, SleeperOnTheGroundIgnoresAHeroBetweenTheRanges)
     }
 }
 
+// Asleep on a floor, it wakes as the hero comes within its distance and runs
+// after the hero from the next tick on: landing with no speed in the tick it
+// woke must not put it back to sleep.
+TEST_F(MonsterHealthTest, SleeperOnTheGroundWakesAndChasesAHeroCloseBy)
+{
+    const struct {
+        float dx; // hero's x from the monster's, both on the floor
+        float step;
+    } cases[] = {{100, 9}, {-100, -9}, {130, 9}};
+    for (const auto& c : cases) {
+        Map map = floorMap();
+        MonsterHealth monster(320, floorTop());
+        sizeBox(monster);
+        placeHero(hero, 320 + c.dx, floorTop(), 0, 0);
+        monster.move(hero);
+        monster.update(map);
+        EXPECT_EQ(monster.state, STATE_RUN) << c.dx << ": awake after the first tick";
+        EXPECT_EQ(monster.x, 320.0f) << c.dx;
+        for (int tick = 1; tick <= 3; ++tick) {
+            monster.move(hero);
+            monster.update(map);
+            EXPECT_EQ(monster.state, STATE_RUN) << c.dx << " tick " << tick;
+            EXPECT_EQ(monster.x, 320 + tick * c.step) << c.dx << " tick " << tick;
+            EXPECT_EQ(monster.y, floorTop()) << c.dx << " tick " << tick << ": it runs along the floor";
+            EXPECT_EQ(monster.facingRight, c.step > 0) << c.dx;
+        }
+    }
+}
+
 TEST_F(MonsterHealthTest, ChasesRightOnlyWhenTheHeroIsFurtherRight)
 {
     const struct {

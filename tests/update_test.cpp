@@ -28,9 +28,11 @@ const float FLOOR_Y = LEVEL_H - 48; // the top of a floor three cells thick
 class TestEnemy : public BasicEnemy {
 public:
     static int destroyed;
+    static int movesOfDestroyed; // moves made by the enemies destroyed so far
     int moves = 0;
     int updates = 0;
     bool removeItselfOnMove = false;
+    float healthLostOnUpdate = 0; // as spikes take it in the tile collision
 
     TestEnemy(float x_, float y_, int w, int h) : BasicEnemy(x_, y_, 0)
     {
@@ -40,9 +42,17 @@ public:
         height = h;
         health = 100;
     }
-    ~TestEnemy() override { ++destroyed; }
+    ~TestEnemy() override
+    {
+        ++destroyed;
+        movesOfDestroyed += moves;
+    }
     void draw() override {}
-    void update(Map&) override { ++updates; }
+    void update(Map&) override
+    {
+        ++updates;
+        health -= healthLostOnUpdate;
+    }
     void load() override {}
     void move(Player&) override
     {
@@ -58,6 +68,7 @@ public:
     }
 };
 int TestEnemy::destroyed = 0;
+int TestEnemy::movesOfDestroyed = 0;
 
 Projectile* shotAt(float x, float y)
 {
@@ -100,6 +111,7 @@ protected:
         state->cameraX = 512 + 16 - 512; // the hero at the screen's centre
         state->cameraY = static_cast<int>(FLOOR_Y) - 384;
         TestEnemy::destroyed = 0;
+        TestEnemy::movesOfDestroyed = 0;
         clearSoundMarks();
     }
     void TearDown() override
@@ -251,20 +263,39 @@ TEST_F(UpdateTest, RemovedEnemyLetsTheNextWaitATick)
     TestEnemy* second = addEnemy(1600, FLOOR_Y);
     TestEnemy* third = addEnemy(1700, FLOOR_Y);
     TestEnemy* dead = addEnemy(1800, FLOOR_Y);
-    dead->health = 0; // neither moved nor tested, and kept: it is not marked
+    dead->health = 0; // emptied by something other than a hit: it goes too
     first->removeItselfOnMove = true;
     state->update(map);
-    ASSERT_EQ(state->enemies.size(), 3u);
-    EXPECT_EQ(TestEnemy::destroyed, 1);
+    ASSERT_EQ(state->enemies.size(), 2u);
+    EXPECT_EQ(TestEnemy::destroyed, 2);
+    EXPECT_EQ(TestEnemy::movesOfDestroyed, 1) << "the one with no health was not moved";
+    EXPECT_EQ(state->enemies[0], second);
+    EXPECT_EQ(state->enemies[1], third);
     EXPECT_EQ(second->moves, 0) << "slid into the freed slot: skipped this tick";
     EXPECT_EQ(third->moves, 1);
     EXPECT_EQ(third->updates, 1);
-    EXPECT_EQ(dead->moves, 0);
     state->update(map);
     EXPECT_EQ(second->moves, 1);
     EXPECT_EQ(third->moves, 2);
-    EXPECT_EQ(dead->moves, 0);
-    EXPECT_EQ(state->enemies.size(), 3u);
+    EXPECT_EQ(state->enemies.size(), 2u);
+}
+
+// Health emptied in the enemy's own update (spikes) ends it in that tick, as
+// a hit would; with no health left it is not tested against the shots either.
+TEST_F(UpdateTest, EnemyWhoseOwnUpdateEmptiesItsHealthLeavesUntested)
+{
+    TestEnemy* spiked = addEnemy(1500, FLOOR_Y);
+    spiked->health = 10;
+    spiked->healthLostOnUpdate = 16;
+    TestEnemy* other = addEnemy(1700, FLOOR_Y);
+    Projectile* shot = shotAt(1510, FLOOR_Y - 10);
+    projectiles.push_back(shot);
+    state->update(map);
+    ASSERT_EQ(state->enemies.size(), 1u);
+    EXPECT_EQ(state->enemies[0], other);
+    EXPECT_EQ(TestEnemy::destroyed, 1);
+    ASSERT_EQ(projectiles.size(), 1u);
+    EXPECT_NE(shot->state, STATE_REMOVE) << "no shot is spent on an enemy with no health";
 }
 
 TEST_F(UpdateTest, EditModeHoldsEnemiesStillButTheyStillTakeHits)

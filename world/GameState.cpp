@@ -97,6 +97,10 @@ void easeAxis(int& camera, float playerPos, int screenSize, int levelSize)
     }
 }
 
+// The keys the level editor reads together with Control: save, open, and
+// the width and height prompts.
+bool editorCommandKeyHeld() { return key[KEY_S] || key[KEY_O] || key[KEY_R] || key[KEY_T]; }
+
 template <typename T> void deleteAll(std::vector<T*>& list)
 {
     for (T* item : list)
@@ -220,13 +224,18 @@ void GameState::updateEnemies(Map& map)
 {
     for (size_t i = 0; i < enemies.size(); ++i) {
         BasicEnemy* enemy = enemies[i];
-        if (enemy->health > 0) {
-            // In edit mode the enemies hold still but can still be hit.
-            if (!g_levelEdit) {
-                enemy->move(player);
-                enemy->update(map);
-            }
+        // In edit mode the enemies hold still but can still be hit.
+        if (enemy->health > 0 && !g_levelEdit) {
+            enemy->move(player);
+            enemy->update(map);
+        }
+        if (enemy->health > 0)
             hitEnemy(*enemy);
+        // Spikes hurt enemies too: whatever emptied its health, the enemy
+        // leaves the world as one the hero killed, instead of standing frozen.
+        if (enemy->health <= 0) {
+            enemy->health = 0;
+            enemy->state = STATE_REMOVE;
         }
         // The enemy that slides into the freed slot is first seen again in
         // the next tick.
@@ -250,21 +259,44 @@ void GameState::handleGravityKey()
                 scare_mouse();
         }
     } else if (key[KEY_LCONTROL]) {
-        if (!ctrlHeldDown) {
-            if (player.groove >= GROOVE_TO_REVERSE) {
-                GRAVITY = -GRAVITY;
-                if (GRAVITY < 0)
-                    player.groove -= GROOVE_COST_OF_REVERSING;
-                if (player.groove < 0)
-                    player.groove = 0;
-                playEffect(SFX_GRAVITY_REVERSE);
-            } else {
-                playEffect(SFX_REFUSED);
-            }
+        if (g_levelEdit) {
+            holdGravityKeyInEditor();
+        } else if (!ctrlHeldDown) {
+            reverseGravity();
             ctrlHeldDown = true;
         }
     } else {
+        if (editorReversalPending)
+            reverseGravity();
+        editorReversalPending = false;
         ctrlHeldDown = false;
+    }
+}
+
+// In edit mode Left Control also starts the editor's commands, and a
+// designer presses it a moment before the letter: the reversal waits for the
+// key's release and is dropped once a command key joins it.
+void GameState::holdGravityKeyInEditor()
+{
+    if (!ctrlHeldDown) {
+        ctrlHeldDown = true;
+        editorReversalPending = true;
+    }
+    if (editorCommandKeyHeld())
+        editorReversalPending = false;
+}
+
+void GameState::reverseGravity()
+{
+    if (player.groove >= GROOVE_TO_REVERSE) {
+        GRAVITY = -GRAVITY;
+        if (GRAVITY < 0)
+            player.groove -= GROOVE_COST_OF_REVERSING;
+        if (player.groove < 0)
+            player.groove = 0;
+        playEffect(SFX_GRAVITY_REVERSE);
+    } else {
+        playEffect(SFX_REFUSED);
     }
 }
 

@@ -20,6 +20,9 @@ public:
     bool movePlayerToBottom = false;
     bool resetPlayer = false;
     bool ctrlHeldDown = false;
+    // Edit mode only: Left Control went down alone and reverses gravity when
+    // it is released, unless an editor command key joins it first.
+    bool editorReversalPending = false;
     int nextGrooveChange = 0;
 
     GameState();
@@ -36,6 +39,8 @@ public:
     void hitEnemy(BasicEnemy& enemy);
     void updateCamera();
     void handleGravityKey();
+    void holdGravityKeyInEditor();
+    void reverseGravity();
     void updateGroove();
 
     // The camera: follow mode, Shift + arrows, and the keep-in-view rules.

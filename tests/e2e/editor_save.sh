@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
 # The editor build: choose a level, F12 for edit mode, choose spikes and
 # paint a row of cells with the mouse held, Ctrl+S, type a file name, Enter;
-# the level file on disk holds the painted cells. Then Escape twice quits.
+# "Saved painted.lvl" stays on the screen and the level file on disk holds
+# the painted cells. Then Escape twice quits.
 set -u
 . "$(dirname "$0")/lib.inc"
 e2e_setup "$1"
 
 # The number of cells holding `char` in the column keys of a level file.
 cells_of() { grep -E '^c[0-9a-f]+ *= *' "$2" | sed 's/^[^=]*= *//' | tr -cd "$1" | wc -c; }
+
+# True when the bottom line of the screen starts with an editor message as
+# long as `text`: pink letters on black there and nothing else.
+message_on_screen() {
+    screenshot "$work/shot.png"
+    /usr/bin/convert "$work/shot.png" -crop "$(( ${#1} * 8 ))x8+0+758" +repage -depth 8 txt:- |
+        awk -F'[(),]' 'NR > 1 {
+            if ($3 >= 240 && $4 <= 16 && $5 >= 240) pink++
+            else if ($3 > 16 || $4 > 16 || $5 > 16) other++
+        } END { exit !(pink > 40 && other == 0) }'
+}
 
 e2e_start brasselwick-editor
 hold_key Return            # title screen
@@ -24,10 +36,17 @@ for x in 216 232 248 264 280 296; do
 done
 xdotool mouseup 1; sleep 0.3
 
-# Save: the prompt reads the typed keys until Enter.
+# Save: the prompt reads the typed keys until Enter. "Saved painted.lvl"
+# then stays on the bottom line for two seconds while the frames go on.
 xdotool keydown Control_L keydown s; sleep 0.3; xdotool keyup s keyup Control_L; sleep 0.3
 xdotool type --delay 120 "painted.lvl"; sleep 0.3
-hold_key Return
+xdotool keydown Return; sleep 0.2; xdotool keyup Return
+saved_shown=
+deadline=$(( $(date +%s%N) / 1000000 + 1500 ))
+while [ "$(( $(date +%s%N) / 1000000 ))" -lt "$deadline" ]; do
+    message_on_screen "Saved painted.lvl" && { saved_shown=1; break; }
+done
+[ -n "$saved_shown" ] || { echo "\"Saved painted.lvl\" is not on the screen after the save"; exit 1; }
 sleep 1
 
 hold_key Escape 0.5        # back to the level select
