@@ -8,6 +8,7 @@
 #include "audio/sound.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
+#include "platform/CloseRequest.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/ScreenPicture.h"
 #include "platform/timer.h"
@@ -62,7 +63,7 @@ int frameLength(int phaseTime, int frames)
 int waitForVictoryPicture()
 {
     int rests = 0;
-    while (rests < VICTORY_WAIT_RESTS && !victoryLeaveKeyDown()) {
+    while (rests < VICTORY_WAIT_RESTS && !victoryLeaveKeyDown() && !g_closeRequested) {
         pumpAndRest();
         ++rests;
     }

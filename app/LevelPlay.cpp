@@ -7,6 +7,7 @@
 #include "audio/sound.h"
 #include "gfx/Theme.h"
 #include "level/Map.h"
+#include "platform/CloseRequest.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/UsageLog.h"
 #include "platform/timer.h"
@@ -34,7 +35,8 @@ void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& 
     countUsage("21playLevelLoaded");
 }
 
-bool levelGoesOn(GameState& state) { return !key[KEY_ESC] && 0 < state.player.health; }
+// Closing the window ends the level as Escape does, on the way out of the game.
+bool levelGoesOn(GameState& state) { return !key[KEY_ESC] && !g_closeRequested && 0 < state.player.health; }
 
 void drawLevelFrame(GameState& state, Map& map, BITMAP* target, bool firstFrame)
 {

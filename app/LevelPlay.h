@@ -17,7 +17,7 @@ int game_playLevel(std::string levelName);
 // program that plays a level without the real clock.
 // Reads the level, hides the pointer, starts the theme's song, places the hero.
 void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& levelName);
-// True until Escape is held or the hero's health is gone.
+// True until Escape is held, the window is closed or the hero's health is gone.
 bool levelGoesOn(GameState& state);
 // One frame: the level and its actors into db, then the camera's window to `target`.
 // The first frame of a level (`firstFrame`) also counts its five usage points.

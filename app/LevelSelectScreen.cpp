@@ -5,6 +5,7 @@
 #include "audio/sound.h"
 #include "gfx/Theme.h"
 #include "level/Map.h"
+#include "platform/CloseRequest.h"
 #include "platform/ScreenPicture.h"
 #include "platform/UsageLog.h"
 
@@ -43,7 +44,8 @@ bool LevelSelectScreen::pass(std::string& chosen)
     previousRow = currentRow;
     currentRow = hoveredRow(mouse_y);
     // Escape takes effect on the next pass, so a click in this pass still wins.
-    if (key[KEY_ESC])
+    // Closing the window is taken as Escape.
+    if (key[KEY_ESC] || g_closeRequested)
         escapeSeen = true;
     if (mouse_b & 1) {
         playEffect(SFX_LEVEL_CHOSEN);

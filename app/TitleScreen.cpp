@@ -4,6 +4,7 @@
 
 #include "app/LevelSelectScreen.h"
 #include "audio/sound.h"
+#include "platform/CloseRequest.h"
 #include "platform/ScreenPicture.h"
 
 bool titleLeaveKeyDown() { return key[KEY_ESC] || key[KEY_ENTER] || key[KEY_SPACE] || mouse_b; }
@@ -12,9 +13,10 @@ bool creditsLeaveKeyDown() { return key[KEY_ENTER] || key[KEY_SPACE] || mouse_b;
 
 namespace {
 
+// Closing the window ends every wait: the game is on its way out.
 void waitWhile(bool (*condition)())
 {
-    while (condition())
+    while (condition() && !g_closeRequested)
         pumpAndRest();
 }
 
@@ -34,7 +36,7 @@ void showCredits()
         drawFallbackScreen(bmp, {"BRASSELWICK", "", "Made by the Brasselwick team", "",
                                  "Enter, Space or a click to return"});
     });
-    while (!creditsLeaveKeyDown()) {
+    while (!creditsLeaveKeyDown() && !g_closeRequested) {
         showFullScreen(credits);
         pumpAndRest();
     }
@@ -52,7 +54,9 @@ std::string introLevelSelect()
     sound.loadSong(SONG_TITLE);
     BITMAP* title = loadTitlePicture();
     showFullScreen(title);
-    while (!titleLeaveKeyDown()) {
+    // Closing the window leaves the title as Escape does: the level-select
+    // screen then sees it too and quits.
+    while (!titleLeaveKeyDown() && !g_closeRequested) {
         pumpAndRest();
         if (key[KEY_F1]) {
             if (title)

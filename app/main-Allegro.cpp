@@ -8,6 +8,7 @@
 
 #include "audio/sound.h"
 #include "level/Map.h"
+#include "platform/CloseRequest.h"
 #include "platform/ScreenBitmaps.h"
 
 namespace {
@@ -42,6 +43,8 @@ int game_init()
         return 1;
     }
     jpgalleg_init();
+    // The window's close button ends the game as Escape on the menus does.
+    watchCloseButton();
     // Only a window can lose focus; the game keeps running behind other windows.
     if (attempt == WINDOWED_ATTEMPT) {
         set_window_title("Brasselwick");

@@ -31,6 +31,12 @@ struct ALOGG_OGGSTREAM {
     std::vector<unsigned char> block;
     bool blockOut = false;
 
+    // The file's first block again, given by alogg_loop_oggstream: decoding
+    // goes on from it right after the last sample, in the same buffer.
+    std::vector<unsigned char> loopBlock;
+    bool loopBlockIsLast = false;
+    bool loopWaiting = false;
+
     OggVorbis_File vf;
     int channels = 0;
     long rate = 0;
@@ -85,6 +91,20 @@ void fillSilence(unsigned char* pcm, int bytes)
     }
 }
 
+// Opens the decoder on the file's first block, now the only input. False
+// when it is not Ogg Vorbis or not of the stream's rate and channels.
+bool startOver(ALOGG_OGGSTREAM* s)
+{
+    ov_clear(&s->vf);
+    s->input.swap(s->loopBlock);
+    s->loopBlock.clear();
+    s->inputPos = 0;
+    s->lastBlockIn = s->loopBlockIsLast;
+    s->loopWaiting = false;
+    s->link = -1;
+    return ov_open_callbacks(s, &s->vf, nullptr, 0, INPUT_CALLBACKS) == 0 && linkMatchesStream(s);
+}
+
 int decodeInto(ALOGG_OGGSTREAM* s, unsigned char* pcm, int bytes)
 {
     bytes -= bytes % frameBytes(s);
@@ -94,6 +114,9 @@ int decodeInto(ALOGG_OGGSTREAM* s, unsigned char* pcm, int bytes)
         // Little-endian, 16-bit, unsigned: the sample format of Allegro streams.
         const long n = ov_read(&s->vf, reinterpret_cast<char*>(pcm + done), bytes - done, 0, 2, 0, &section);
         if (n == OV_HOLE)
+            continue;
+        // A looping song: its first samples follow its last ones directly.
+        if (n == 0 && s->loopWaiting && startOver(s))
             continue;
         if (n <= 0) {
             s->decodeEnded = true;
@@ -270,6 +293,24 @@ void alogg_free_oggstream_buffer(ALOGG_OGGSTREAM* stream, int bytesUsed)
     stream->input.insert(stream->input.end(), stream->block.begin(), stream->block.begin() + bytes);
     stream->lastBlockIn = !fullBlock;
 }
+
+int alogg_is_oggstream_ready_to_loop(ALOGG_OGGSTREAM* stream)
+{
+    return stream && stream->playing && stream->lastBlockIn && !stream->loopWaiting && !stream->decodeEnded ? 1 : 0;
+}
+
+int alogg_loop_oggstream(ALOGG_OGGSTREAM* stream, void* block, int length, int last)
+{
+    if (!alogg_is_oggstream_ready_to_loop(stream) || !block || length <= 0)
+        return -1;
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    stream->loopBlock.assign(bytes, bytes + length);
+    stream->loopBlockIsLast = last != 0;
+    stream->loopWaiting = true;
+    return 0;
+}
+
+int alogg_is_oggstream_loop_waiting(ALOGG_OGGSTREAM* stream) { return stream && stream->loopWaiting ? 1 : 0; }
 
 int alogg_decode_oggstream(ALOGG_OGGSTREAM* stream, void* pcm, int bytes)
 {

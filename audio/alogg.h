@@ -45,6 +45,20 @@ int alogg_is_playing_oggstream(ALOGG_OGGSTREAM* stream);
 void* alogg_get_oggstream_buffer(ALOGG_OGGSTREAM* stream);
 void alogg_free_oggstream_buffer(ALOGG_OGGSTREAM* stream, int bytesUsed);
 
+// Looping with no gap: once a playing stream holds its file's last block,
+// it is ready to be given the file's first block again (copied; `last` as for
+// alogg_create_oggstream). Decoding then goes on from that block right after
+// the song's last sample, in the same playback buffer, so the song's first
+// samples follow its last ones directly; the stream asks for the blocks after
+// it as it did the first time. A block that does not open as Ogg Vorbis of
+// the stream's rate and channels ends the stream as if none had been given.
+// alogg_loop_oggstream returns 0 when it takes the block, negative when the
+// stream is not ready for one.
+int alogg_is_oggstream_ready_to_loop(ALOGG_OGGSTREAM* stream);
+int alogg_loop_oggstream(ALOGG_OGGSTREAM* stream, void* block, int length, int last);
+// 1 from alogg_loop_oggstream until the song has started over.
+int alogg_is_oggstream_loop_waiting(ALOGG_OGGSTREAM* stream);
+
 // Decodes up to `bytes` of 16-bit unsigned little-endian sound (interleaved
 // when stereo) into `pcm`, as poll does for a playback buffer. Returns the
 // bytes of music written; the rest of `pcm` is filled with silence. Exposed so

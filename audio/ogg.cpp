@@ -18,6 +18,27 @@ const size_t NAME_CAPACITY = sizeof(ogg::fileName);
 
 static_assert(BLOCK_SIZE == ALOGG_BLOCK_SIZE, "the stream takes blocks of the size we read");
 
+// Called once the stream holds the song's last block, so the file has nothing
+// more to give: it is opened again and its first block handed to the stream,
+// which goes on with it right after the song's last sample. The file stays
+// open for the blocks after the first. When it cannot be read again, the song
+// ends and LoopOGG's reload meets the same fault.
+void giveFirstBlockAgain(ogg& song)
+{
+    pack_fclose(song.file);
+    song.file = pack_fopen(song.fileName, "r");
+    if (!song.file)
+        return;
+    std::vector<char> block(BLOCK_SIZE);
+    const long bytesRead = pack_fread(block.data(), BLOCK_SIZE, song.file);
+    const bool wholeFile = bytesRead < BLOCK_SIZE;
+    if (bytesRead <= 0 ||
+        alogg_loop_oggstream(song.stream, block.data(), static_cast<int>(bytesRead), wholeFile) != 0) {
+        pack_fclose(song.file);
+        song.file = nullptr;
+    }
+}
+
 } // namespace
 
 ogg::ogg() : file(nullptr), stream(nullptr), volume(120), pan(128), speed(1000)
@@ -105,10 +126,19 @@ int ogg::LoopOGG()
 {
     if (!stream)
         return 0;
+    const bool wasWaitingToStartOver = alogg_is_oggstream_loop_waiting(stream);
     PollOGG();
+    // Once the song has started over, it is the song played before, as after
+    // a reload.
+    if (wasWaitingToStartOver && !alogg_is_oggstream_loop_waiting(stream))
+        std::memcpy(prevFile, fileName, NAME_CAPACITY);
     if (!alogg_is_playing_oggstream(stream)) {
+        // Stopped, or ended before it could be given its start again (a song
+        // shorter than the playback buffers): it is played again from the top.
         if (LoadOGG(fileName) == 0)
             PlayOGG();
+    } else if (file && alogg_is_oggstream_ready_to_loop(stream)) {
+        giveFirstBlockAgain(*this);
     }
     return 0;
 }

@@ -27,7 +27,10 @@ public:
     // then lets it decode.
     int PollOGG();
     int StopOGG();
-    // PollOGG, and when the song has ended, starts it again from the top.
+    // PollOGG, and the song starts again from the top: its first samples
+    // right after its last ones (the file is read again from its start once
+    // its last block has been handed over), or, for a stopped song or one too
+    // short for that, reloaded once it has ended.
     int LoopOGG();
     int NewVol(int vol);
 };

@@ -13,6 +13,7 @@
 #include "gfx/ImagePool.h"
 #include "level/LevelFile.h"
 #include "level/Map.h"
+#include "platform/CloseRequest.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/timer.h"
 #include "world/GameState.h"
@@ -21,7 +22,17 @@ namespace {
 
 class KeyboardPromptKeys : public PromptKeys {
 public:
-    int readKey() override { return readkey(); }
+    // Allegro's readkey, except that closing the window stops the wait: then
+    // 0, no key.
+    int readKey() override
+    {
+        while (!keypressed()) {
+            if (g_closeRequested)
+                return 0;
+            rest(1);
+        }
+        return readkey();
+    }
 };
 KeyboardPromptKeys keyboardPromptKeys;
 
@@ -308,6 +319,10 @@ std::string MapMaker::readPromptText(const char* label, bool showClock, size_t m
         if (showClock)
             textprintf_ex(screen, font, 10, 10, editorColour(CYAN), -1, "%d", g_hSecCounter.load());
         const int pressed = g_editorKeys->readKey();
+        // Closing the window abandons the prompt: no half-typed name is
+        // saved to or opened, no size changed.
+        if (g_closeRequested)
+            return "";
         lastScanCode = pressed >> 8;
         typed += static_cast<char>(pressed & 0xff);
         showMessage(label + typed);

@@ -10,7 +10,8 @@ class BasicEnemy;
 
 // How the editor's prompts wait for one key (a seam: see platform/Seam.h):
 // Allegro's readkey in the game, scan code in the high byte and character in
-// the low byte. Tests put a reader of scripted keys here.
+// the low byte, or 0 once the window's close button is pressed. Tests put a
+// reader of scripted keys here.
 class PromptKeys {
 public:
     virtual ~PromptKeys() = default;

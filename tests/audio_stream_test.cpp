@@ -2,7 +2,10 @@
 // (no sound card needed) and the tests check what came out.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -202,6 +205,181 @@ TEST_F(MusicStreamTest, LoopingSongKeepsPlayingPastItsEndAndRecordsItselfAsPrevi
     const long lastSecond = static_cast<long>(out.size()) - g_sink->rate;
     const Loudness end = Loudness::of(std::vector<int>(out.begin() + lastSecond, out.end()), g_sink->rate);
     EXPECT_GT(end.loudSeconds(), 0.3);
+}
+
+// The sound a file holds, as libvorbisfile decodes it straight from the
+// disk, channels averaged as the sink reads them.
+std::vector<double> decodeFile(const std::string& name)
+{
+    std::vector<double> mono;
+    OggVorbis_File vf;
+    if (ov_fopen(name.c_str(), &vf) != 0)
+        return mono;
+    const int channels = ov_info(&vf, -1)->channels;
+    std::vector<short> pcm(4096);
+    int section = 0;
+    long bytes;
+    while ((bytes = ov_read(&vf, reinterpret_cast<char*>(pcm.data()), 2 * static_cast<int>(pcm.size()), 0, 2, 1,
+                            &section)) != 0) {
+        if (bytes < 0)
+            continue;
+        for (long i = 0; i + channels <= bytes / 2; i += channels) {
+            double sum = 0;
+            for (int c = 0; c < channels; ++c)
+                sum += pcm[i + c];
+            mono.push_back(sum / channels);
+        }
+    }
+    ov_clear(&vf);
+    return mono;
+}
+
+// Root mean square of what came out from `at` on, less `scale` times the
+// `length` samples of `song` from `from` on.
+double residualAt(const std::vector<int>& out, long at, const std::vector<double>& song, long from, long length,
+                  double scale)
+{
+    double sum = 0;
+    for (long i = 0; i < length; ++i) {
+        const double difference = out[at + i] - scale * song[from + i];
+        sum += difference * difference;
+    }
+    return std::sqrt(sum / length);
+}
+
+double rmsOf(const std::vector<double>& song, long from, long length, double scale)
+{
+    double sum = 0;
+    for (long i = 0; i < length; ++i)
+        sum += song[from + i] * song[from + i];
+    return scale * std::sqrt(sum / length);
+}
+
+// Where in `out`, between `first` and `last`, the song's opening `length`
+// samples come out: the position where the two are most alike in shape
+// (normalised correlation, whatever the volume).
+long bestMatch(const std::vector<int>& out, long first, long last, const std::vector<double>& song, long length)
+{
+    long best = first;
+    double bestLikeness = -2.0;
+    for (long at = std::max(0L, first); at <= last && at + length <= static_cast<long>(out.size()); ++at) {
+        double dot = 0, outEnergy = 0, songEnergy = 0;
+        for (long i = 0; i < length; ++i) {
+            dot += out[at + i] * song[i];
+            outEnergy += static_cast<double>(out[at + i]) * out[at + i];
+            songEnergy += song[i] * song[i];
+        }
+        const double likeness = outEnergy > 0 ? dot / std::sqrt(outEnergy * songEnergy) : 0.0;
+        if (likeness > bestLikeness) {
+            bestLikeness = likeness;
+            best = at;
+        }
+    }
+    return best;
+}
+
+// The longest run of near-silent samples between two positions, in frames.
+long longestSilence(const std::vector<int>& out, long from, long to)
+{
+    long longest = 0, run = 0;
+    for (long i = std::max(0L, from); i < to && i < static_cast<long>(out.size()); ++i) {
+        run = std::abs(out[i]) < 16 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// A tone that swells from soft to loud and ends in the middle of a cycle, so
+// its last samples and its first are nothing alike and each seam of a loop
+// can only be matched in one place; with white noise added (which makes big
+// files), when `noise` is not 0. Stereo, both channels alike.
+std::vector<float> swellingTone(int rate, double seconds, double noise)
+{
+    const long frames = static_cast<long>(seconds * rate);
+    std::vector<float> samples(2 * frames);
+    unsigned seed = 2024;
+    for (long i = 0; i < frames; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double white = ((seed >> 8) & 0xffff) / 32768.0 - 1.0;
+        const double swell = 0.15 + 0.45 * i / frames;
+        const double value = swell * std::sin(2.0 * M_PI * 330.5 * i / rate) + noise * white;
+        samples[2 * i] = samples[2 * i + 1] = static_cast<float>(value);
+    }
+    return samples;
+}
+
+TEST_F(MusicStreamTest, LoopingSongStartsAgainRightAfterItsLastSample)
+{
+    const struct {
+        const char* what;
+        double seconds;
+        double noise;
+        float quality;
+        bool severalBlocks;
+    } cases[] = {
+        {"a song read whole at its load", 1.0, 0.0, 0.6f, false},
+        {"a song fed in blocks, its file read again for each loop", 3.5, 0.4, 1.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedTempCwd cwd;
+        music.prevFile[0] = '\0';
+        // At the mixer's own rate the song's samples reach the output one for one.
+        const int rate = g_sink->rate;
+        ASSERT_TRUE(writeFile("seam.ogg", encodeOgg(swellingTone(rate, c.seconds, c.noise), 2, rate, c.quality)));
+        EXPECT_EQ(fileSize("seam.ogg") > 0x20000, c.severalBlocks) << fileSize("seam.ogg") << " bytes";
+        const std::vector<double> song = decodeFile("seam.ogg");
+        const long n = static_cast<long>(song.size());
+        ASSERT_GT(n, rate / 2);
+
+        // Two seams and a little more.
+        const long start = g_sink->frames();
+        ASSERT_EQ(music.LoadOGG("seam.ogg"), 0);
+        ASSERT_TRUE(pumpFrames([] { music.LoopOGG(); }, 2 * n + g_sink->framesOf(1.5)));
+        const std::vector<int> out = g_sink->read(start, g_sink->frames());
+        music.UnloadOGG();
+
+        // The first play: where its opening came out (the device may still
+        // have been playing the end of the song before), and how loud the
+        // mixer made it.
+        const long window = g_sink->framesOf(0.02);
+        const long heard = Loudness::of(out, rate).firstLoudFrame(rate);
+        ASSERT_GE(heard, 0) << "the song never came out";
+        long playStart = bestMatch(out, 0, heard + g_sink->framesOf(0.3), song, window);
+        double dot = 0, energy = 0;
+        for (long i = 0; i < window; ++i) {
+            dot += out[playStart + i] * song[i];
+            energy += song[i] * song[i];
+        }
+        const double scale = dot / energy;
+        ASSERT_GT(scale, 0.05) << "the music came out far too soft to compare";
+        ASSERT_LT(residualAt(out, playStart, song, 0, window, scale), 0.05 * rmsOf(song, 0, window, scale))
+            << "what came out is not the file's sound";
+
+        // Each seam: the song's opening comes out again, and the samples right
+        // before it are the song's last ones, with no silence in between. The
+        // search reaches half a second past the song's end, beyond any gap.
+        int seams = 0;
+        while (playStart + 2 * n + window <= static_cast<long>(out.size()) || seams < 2) {
+            SCOPED_TRACE(testing::Message() << "seam " << seams + 1);
+            ASSERT_LE(playStart + n + g_sink->framesOf(0.5) + window, static_cast<long>(out.size()));
+            const long next = bestMatch(out, playStart + n - g_sink->framesOf(0.05),
+                                        playStart + n + g_sink->framesOf(0.5), song, window);
+            const double silenceMs = 1000.0 * g_sink->seconds(longestSilence(out, next - g_sink->framesOf(0.5), next + window));
+            RecordProperty(std::string(c.severalBlocks ? "blocks" : "whole") + "Seam" + std::to_string(seams + 1) +
+                               "SilenceMs",
+                           std::to_string(silenceMs));
+            EXPECT_LE(silenceMs, 10.0) << "milliseconds of silence at the seam";
+            EXPECT_LT(residualAt(out, next, song, 0, window, scale), 0.05 * rmsOf(song, 0, window, scale))
+                << "the song's first samples are not where it starts again";
+            EXPECT_LT(residualAt(out, next - window, song, n - window, window, scale),
+                      0.05 * rmsOf(song, n - window, window, scale))
+                << "the samples before the new start are not the song's last ones";
+            playStart = next;
+            ++seams;
+        }
+        EXPECT_STREQ(music.prevFile, "seam.ogg") << "a looped song is the song played before";
+    }
 }
 
 TEST_F(MusicStreamTest, StopSilencesTheMusic)

@@ -12,6 +12,7 @@
 #include "actors/Projectile.h"
 #include "app/LevelPlay.h"
 #include "enemies/Valkyrie.h"
+#include "platform/CloseRequest.h"
 #include "tests/editor_support.h"
 
 namespace {
@@ -327,6 +328,51 @@ TEST_F(PromptTest, UnreadableNameKeepsTheLevelBeingEdited)
         EXPECT_EQ(state.enemies.size(), 1u);
         EXPECT_FALSE(state.resetPlayer);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The window closed while a prompt waits
+
+// The close button, pressed while a name or size is being typed, abandons the
+// prompt: the keys typed so far are neither saved to, nor opened, nor taken
+// as a size. The game's own key reader stops waiting for a key.
+TEST_F(PromptTest, ClosingTheWindowAbandonsThePrompt)
+{
+    // A level the open prompt would read, were it not abandoned.
+    save("half.lvl\r");
+    ASSERT_TRUE(fileExists("half.lvl"));
+    const std::string savedFile = readFile("half.lvl");
+    map.layout = {{'_'}};
+    const struct {
+        int command;
+        const char* typed;
+    } cases[] = {{KEY_S, "half.lvl\r"}, {KEY_O, "half.lvl\r"}, {KEY_R, "2048\r"}, {KEY_T, "900\r"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        keysRead() = 0;
+        typeText(c.typed);
+        editor_test::beforeEachKey() = [] {
+            if (keysRead() == 2)
+                g_closeRequested = true;
+        };
+        controlCommand(c.command);
+        EXPECT_EQ(keysRead(), 3) << "no key is read after the close";
+        typedKeys().clear();
+        editor_test::beforeEachKey() = nullptr;
+        g_closeRequested = false;
+
+        EXPECT_EQ(readFile("half.lvl"), savedFile);
+        EXPECT_FALSE(fileExists("ha")) << "nothing saved under the half-typed name";
+        EXPECT_EQ(columnsOf(map), std::vector<std::string>{"_"}) << "nothing opened";
+        EXPECT_FALSE(state.resetPlayer);
+        EXPECT_EQ(MAX_LEVEL_WIDTH, 3072);
+        EXPECT_EQ(MAX_LEVEL_HEIGHT, 1536);
+        EXPECT_FALSE(map.paused);
+    }
+
+    clear_keybuf();
+    g_closeRequested = true;
+    EXPECT_EQ(gamePromptKeys.readKey(), 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "app/LevelSelectScreen.h"
 #include "app/TitleScreen.h"
 #include "level/Map.h"
+#include "platform/CloseRequest.h"
 #include "platform/ScreenPicture.h"
 #include "tests/support/AllegroTestEnvironment.h"
 
@@ -90,6 +91,29 @@ TEST_F(MenuTest, EscapeEndsTheScreenOnTheNextPassWithTheEmptyName)
     EXPECT_FALSE(select.pass(chosen)) << "Escape takes effect on the next pass";
     EXPECT_TRUE(select.pass(chosen));
     EXPECT_EQ(chosen, "");
+}
+
+// The close button reaches the level select as Escape does, and from the
+// title the way to it waits for nothing: not for Enter's release either.
+TEST_F(MenuTest, ClosingTheWindowLeavesTheMenusWithTheEmptyName)
+{
+    ScopedTempCwd cwd; // no pictures, no songs: the plain screens
+    g_closeRequested = true;
+    LevelSelectScreen select;
+    std::string chosen = "unchanged";
+    EXPECT_FALSE(select.pass(chosen)) << "as Escape, on the next pass";
+    EXPECT_TRUE(select.pass(chosen));
+    EXPECT_EQ(chosen, "");
+
+    const int heldKeys[] = {0, KEY_ENTER, KEY_SPACE};
+    for (int held : heldKeys) {
+        SCOPED_TRACE(testing::Message() << "key held " << held);
+        resetInput();
+        key[held] = held != 0;
+        g_closeRequested = true;
+        EXPECT_EQ(introLevelSelect(), "");
+    }
+    show_mouse(nullptr); // the level select leaves the pointer on the screen
 }
 
 TEST_F(MenuTest, ClickAndEscapeInTheSamePassTheClickWins)

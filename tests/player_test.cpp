@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "platform/CloseRequest.h"
 #include "platform/Seam.h"
 #include "tests/actors_support.h"
 
@@ -303,20 +304,24 @@ TEST_F(PlayerTest, WinningWithSpaceStillHeldEndsThePictureAtOnce)
     EXPECT_FLOAT_EQ(hero.health, WON_HEALTH);
 }
 
-TEST_F(PlayerTest, VictoryWaitEndsOnSpaceEscapeOrMouseOrAfter1500Rests)
+TEST_F(PlayerTest, VictoryWaitEndsOnSpaceEscapeMouseOrCloseOrAfter1500Rests)
 {
     const struct {
         int key; // 0: none
         int mouse;
+        bool closed; // the window's close button
         int rests;
-    } cases[] = {{KEY_SPACE, 0, 0}, {KEY_ESC, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 0, 1500}};
+    } cases[] = {{KEY_SPACE, 0, false, 0}, {KEY_ESC, 0, false, 0}, {0, 1, false, 0},
+                 {0, 2, false, 0},         {0, 0, true, 0},        {0, 0, false, 1500}};
     for (const auto& c : cases) {
         resetInput();
         if (c.key)
             hold(c.key);
         mouse_b = c.mouse;
-        EXPECT_EQ(waitForVictoryPicture(), c.rests) << "key " << c.key << " mouse " << c.mouse;
+        g_closeRequested = c.closed;
+        EXPECT_EQ(waitForVictoryPicture(), c.rests) << "key " << c.key << " mouse " << c.mouse << " closed " << c.closed;
     }
+    resetInput();
     EXPECT_EQ(g_victoryWait, &gameVictoryWait) << "the game waits for real";
 }
 

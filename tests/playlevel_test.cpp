@@ -14,6 +14,7 @@
 #include "app/LevelPlay.h"
 #include "enemies/BasicEnemy.h"
 #include "level/Map.h"
+#include "platform/CloseRequest.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/timer.h"
 #include "stage/MapMaker.h"
@@ -187,22 +188,26 @@ TEST_F(PlayLevelTest, OwedTicksAllRunBeforeTheNextFrame)
     state.unloadAll();
 }
 
-TEST_F(PlayLevelTest, LevelGoesOnUntilEscapeOrNoHealth)
+TEST_F(PlayLevelTest, LevelGoesOnUntilEscapeCloseOrNoHealth)
 {
     const struct {
         bool escape;
+        bool closed; // the window's close button
         float health;
         bool goesOn;
     } cases[] = {
-        {false, 100, true}, {false, 0.5f, true}, {true, 100, false},
-        {false, 0, false},  {false, -666, false},
+        {false, false, 100, true}, {false, false, 0.5f, true}, {true, false, 100, false},
+        {false, true, 100, false}, {false, false, 0, false},   {false, false, -666, false},
     };
     GameState state;
     for (const auto& c : cases) {
         key[KEY_ESC] = c.escape;
+        g_closeRequested = c.closed;
         state.player.health = c.health;
-        EXPECT_EQ(levelGoesOn(state), c.goesOn) << "escape " << c.escape << ", health " << c.health;
+        EXPECT_EQ(levelGoesOn(state), c.goesOn)
+            << "escape " << c.escape << ", closed " << c.closed << ", health " << c.health;
     }
+    g_closeRequested = false;
 }
 
 TEST_F(PlayLevelTest, NoLevelBitmapMeansNoFrameButNoCrash)

@@ -14,6 +14,7 @@
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
 #include "level/TileSpriteCache.h"
+#include "platform/CloseRequest.h"
 #include "platform/timer.h"
 
 namespace {
@@ -121,6 +122,7 @@ void resetInput()
     mouse_x = 0;
     mouse_y = 0;
     mouse_b = 0;
+    g_closeRequested = false;
     g_counter = 0;
     g_hSecCounter = 0;
 }

@@ -5,7 +5,8 @@
 // The real timer is not installed: tests set g_hSecCounter themselves.
 #include <string>
 
-// Clears key[], the mouse globals and the two clocks between tests.
+// Clears key[], the mouse globals, the window's close request and the two
+// clocks between tests.
 void resetInput();
 
 // A fresh empty directory under /tmp; the current directory is not changed.
