@@ -25,6 +25,11 @@ int g_lastRowChosenByKeys = NO_ROW;
 
 namespace {
 
+// The keys of the level select, each read in this one place.
+bool rowUpKeyDown() { return key[KEY_UP]; }
+bool rowDownKeyDown() { return key[KEY_DOWN]; }
+bool chooseKeyDown() { return key[KEY_ENTER]; }
+
 int clampToRows(int row) { return std::clamp(row, 0, LEVEL_ROWS - 1); }
 
 // True on the pass a key goes down; `wasDown` remembers it for the next pass.
@@ -51,7 +56,7 @@ const LevelEntry* levelForClick(int mouseY)
 
 LevelSelectScreen::LevelSelectScreen()
     : previousRow(-5), currentRow(hoveredRow(mouse_y)), escapeSeen(false), selectedRow(g_lastRowChosenByKeys),
-      upWasDown(key[KEY_UP]), downWasDown(key[KEY_DOWN]), enterWasDown(key[KEY_ENTER])
+      upWasDown(rowUpKeyDown()), downWasDown(rowDownKeyDown()), enterWasDown(chooseKeyDown())
 {
 }
 
@@ -104,9 +109,9 @@ bool LevelSelectScreen::pass(std::string& chosen)
     // Escape takes effect on the next pass, so a click in this pass still wins.
     if (key[KEY_ESC])
         escapeSeen = true;
-    if (newPress(key[KEY_UP], upWasDown))
+    if (newPress(rowUpKeyDown(), upWasDown))
         moveSelection(-1);
-    if (newPress(key[KEY_DOWN], downWasDown))
+    if (newPress(rowDownKeyDown(), downWasDown))
         moveSelection(+1);
     if (mouse_b & 1) {
         playEffect(SFX_LEVEL_CHOSEN);
@@ -119,7 +124,7 @@ bool LevelSelectScreen::pass(std::string& chosen)
         }
     }
     // Like a click, Enter in the pass that sees Escape still chooses.
-    if (newPress(key[KEY_ENTER], enterWasDown))
+    if (newPress(chooseKeyDown(), enterWasDown))
         return chooseByEnter(chosen);
     return false;
 }
