@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include "actors/Player.h"
+#include "app/PauseScreen.h"
+#include "app/Progress.h"
 #include "audio/sound.h"
 #include "gfx/Theme.h"
 #include "level/Map.h"
@@ -33,6 +36,10 @@ void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& 
     state.player.x = static_cast<float>(PLAYER_XSTART);
     state.player.y = static_cast<float>(PLAYER_YSTART);
     countUsage("21playLevelLoaded");
+    // The ticks owed while the menus waited and the level loaded are dropped,
+    // as the victory picture drops its own: run at the first frame, they
+    // would play the level on for that long before the player sees it.
+    g_counter = 0;
 }
 
 // Closing the window ends the level as Escape does, on the way out of the game.
@@ -75,13 +82,18 @@ void runLevelTick(GameState& state, Map& map, MapMaker& maker)
     maker.update(state, map);
 }
 
-void runOwedTicks(GameState& state, Map& map, MapMaker& maker)
+int runOwedTicks(GameState& state, Map& map, MapMaker& maker)
 {
+    int ran = 0;
     while (timer.NotRenderingNow()) {
         runLevelTick(state, map, maker);
         timer.NoteFrameTime();
+        ++ran;
     }
+    return ran;
 }
+
+bool levelWon(const GameState& state) { return state.player.health == WON_HEALTH; }
 
 void endLevel(GameState& state)
 {
@@ -111,11 +123,24 @@ int game_playLevel(std::string levelName)
     // The first frame of a level counts five points of its own (see the usage
     // counters), so a run that stopped inside it shows where.
     bool firstFrame = true;
+    PauseScreen pause;
+    // The level's time is its logic ticks: a pause owes none, and the victory
+    // picture drops those owed while it was up.
+    int ticksPlayed = 0;
+    // A level changed in the editor is no longer the level its name says.
+    bool edited = g_levelEdit != 0;
     while (levelGoesOn(state)) {
         showLevelFrame(state, map, maker, firstFrame);
         firstFrame = false;
-        runOwedTicks(state, map, maker);
+        if (pause.pauseKeyPressed()) {
+            pause.run(state, !maker.editorPaused);
+            continue; // Escape, held to leave the pause, is seen before any tick
+        }
+        ticksPlayed += runOwedTicks(state, map, maker);
+        edited = edited || g_levelEdit;
     }
+    if (levelWon(state) && !edited)
+        recordLevelWon(levelName, ticksPlayed);
     endLevel(state);
     return 0;
 }

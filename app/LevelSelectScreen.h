@@ -1,8 +1,10 @@
 #pragma once
-// The level-select screen: six rows, one level each, chosen with the mouse.
+// The level-select screen: six rows, one level each, chosen with the mouse or
+// with Up, Down and Enter; each level won shows its mark and best time.
 #include <string>
 
 struct BITMAP;
+class Progress;
 
 #define LEVEL_SELECT_PICTURE "data/level-select.jpg"
 
@@ -16,6 +18,14 @@ struct LevelEntry {
 };
 extern const LevelEntry LEVEL_TABLE[LEVEL_ROWS];
 
+// No row is lit for the keys until Up, Down or Enter is first pressed.
+const int NO_ROW = -1;
+
+// The row the last level chosen by Enter stood on (NO_ROW before any): the
+// next level-select screen of the run lights it again, so a player on the
+// keys can play a level again with one Enter.
+extern int g_lastRowChosenByKeys;
+
 int hoveredRow(int mouseY);
 // The level a left click at `mouseY` chooses, or null below the last row.
 const LevelEntry* levelForClick(int mouseY);
@@ -26,15 +36,32 @@ public:
     int previousRow;
     int currentRow;
     bool escapeSeen;
+    // The row lit for the keys: Enter chooses it. NO_ROW until the keys are
+    // used, unless an earlier screen of this run chose a level by Enter.
+    int selectedRow;
+    // Whether each key was down on the pass before, so that a held key counts
+    // once; all start as they are, so a key still held from the screen before
+    // (the title's Enter) is not taken for a press here.
+    bool upWasDown;
+    bool downWasDown;
+    bool enterWasDown;
 
     LevelSelectScreen();
     // One pass of the loop. Returns true when the screen is done: `chosen` is
     // then the level file, or empty after Escape.
     bool pass(std::string& chosen);
+
+private:
+    void moveSelection(int step);
+    bool chooseByEnter(std::string& chosen);
 };
 
 // The plain screen drawn when the level-select picture cannot be read.
 void drawFallbackLevelSelect(BITMAP* bmp);
+// Each won level's mark and best time, over the picture on its row.
+void drawProgressMarks(BITMAP* bmp, const Progress& progress);
+// The frame around the row lit for the keys.
+void drawRowHighlight(BITMAP* bmp, int row);
 
 // Shows the screen and runs its loop; returns the chosen level file, or empty
 // after Escape. Sets g_levType to the chosen level's theme.

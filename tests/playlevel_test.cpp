@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/Player.h"
 #include "actors/Projectile.h"
 #include "app/LevelPlay.h"
 #include "enemies/BasicEnemy.h"
@@ -248,6 +249,36 @@ TEST_F(PlayLevelTest, HeroIsPlacedAtTheLevelsStart)
     EXPECT_FLOAT_EQ(state.player.y, 1200);
     EXPECT_EQ(map.layout.size(), 192u);
     endLevel(state);
+}
+
+TEST_F(PlayLevelTest, TicksOwedBeforeTheLevelStartsAreDropped)
+{
+    ScopedTempCwd cwd;
+    writeLevel("start.lvl", 3072, 1536, 777, 1200, std::vector<std::string>(192, "___"));
+    GameState state;
+    Map map;
+    MapMaker maker;
+    g_counter = 900; // half a minute on the level select
+    startLevel(state, map, maker, "start.lvl");
+    EXPECT_EQ(g_counter.load(), 0);
+    EXPECT_EQ(runOwedTicks(state, map, maker), 0);
+    EXPECT_FLOAT_EQ(state.player.x, 777) << "the level is where its file starts it";
+    g_counter = 2;
+    EXPECT_EQ(runOwedTicks(state, map, maker), 2) << "the ticks run are counted for the level's time";
+    endLevel(state);
+}
+
+TEST_F(PlayLevelTest, OnlyTheVictoryMarkCountsAsAWin)
+{
+    const struct {
+        float health;
+        bool won;
+    } cases[] = {{100, false}, {0, false}, {-5, false}, {WON_HEALTH, true}};
+    GameState state;
+    for (const auto& c : cases) {
+        state.player.health = c.health;
+        EXPECT_EQ(levelWon(state), c.won) << c.health;
+    }
 }
 
 // The child process that runs the quit finds its working directory through

@@ -39,7 +39,8 @@ std::string findRepoRoot()
 
 bool isRunTimeFile(const char* name)
 {
-    return std::strcmp(name, "log.txt") == 0 || std::strcmp(name, "settings.ini") == 0;
+    return std::strcmp(name, "log.txt") == 0 || std::strcmp(name, "settings.ini") == 0 ||
+           std::strcmp(name, "progress.txt") == 0;
 }
 
 void removePlayDir()

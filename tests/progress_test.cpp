@@ -1,0 +1,188 @@
+// The progress file: each level won and its best time, read back whole or
+// not at all, and written whole through a temporary file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Progress.h"
+#include "tests/support/AllegroTestEnvironment.h"
+
+namespace {
+
+const char* const HEADING = "Brasselwick progress 1\n";
+
+void writeFile(const std::string& name, const std::string& text)
+{
+    std::ofstream out(name, std::ios::binary);
+    out << text;
+}
+
+std::string readFile(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool exists(const std::string& name)
+{
+    struct stat info;
+    return stat(name.c_str(), &info) == 0;
+}
+
+TEST(ProgressTest, MissingFileReadsAsNoProgressAndTheFirstWinWritesIt)
+{
+    ScopedTempCwd cwd;
+    Progress progress;
+    EXPECT_FALSE(progress.load(PROGRESS_FILE));
+    EXPECT_TRUE(progress.records.empty());
+    EXPECT_EQ(progress.find("Levels/rock_1.lvl"), nullptr);
+
+    recordLevelWon("Levels/rock_1.lvl", 415);
+    EXPECT_EQ(readFile(PROGRESS_FILE), std::string(HEADING) + "415 Levels/rock_1.lvl\n");
+    EXPECT_FALSE(exists(PROGRESS_FILE ".tmp")) << "the temporary file was renamed";
+    ASSERT_TRUE(progress.load(PROGRESS_FILE));
+    ASSERT_NE(progress.find("Levels/rock_1.lvl"), nullptr);
+    EXPECT_EQ(progress.find("Levels/rock_1.lvl")->bestTicks, 415);
+    EXPECT_EQ(progress.find("Levels/rock_2.lvl"), nullptr);
+}
+
+TEST(ProgressTest, DamagedFileReadsAsNoProgressAndTheNextWinRewritesItWhole)
+{
+    const struct {
+        const char* why;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"no heading", "415 Levels/rock_1.lvl\n"},
+        {"another heading", "Brasselwick progress 2\n415 Levels/rock_1.lvl\n"},
+        {"another program's file", "[Counters]\n20playLevel = 3\n"},
+        {"no time", std::string(HEADING) + "Levels/rock_1.lvl\n"},
+        {"no name", std::string(HEADING) + "415\n"},
+        {"empty name", std::string(HEADING) + "415 \n"},
+        {"zero ticks", std::string(HEADING) + "0 Levels/rock_1.lvl\n"},
+        {"negative ticks", std::string(HEADING) + "-415 Levels/rock_1.lvl\n"},
+        {"not a number", std::string(HEADING) + "41x5 Levels/rock_1.lvl\n"},
+        {"ten digits", std::string(HEADING) + "4150000000 Levels/rock_1.lvl\n"},
+        {"a level twice", std::string(HEADING) + "415 Levels/rock_1.lvl\n400 Levels/rock_1.lvl\n"},
+        {"a good line, then a bad one", std::string(HEADING) + "415 Levels/rock_2.lvl\ngarbage\n"},
+        {"a NUL byte", std::string(HEADING) + std::string("415 Levels/ro\0ck_2.lvl\n", 23)},
+        {"too large", std::string(HEADING) + std::string(70 * 1024, '#')},
+    };
+    for (const auto& c : cases) {
+        ScopedTempCwd cwd;
+        writeFile(PROGRESS_FILE, c.text);
+        Progress progress;
+        EXPECT_FALSE(progress.load(PROGRESS_FILE)) << c.why;
+        EXPECT_TRUE(progress.records.empty()) << c.why;
+
+        recordLevelWon("Levels/trance_1.lvl", 900);
+        EXPECT_EQ(readFile(PROGRESS_FILE), std::string(HEADING) + "900 Levels/trance_1.lvl\n") << c.why;
+    }
+}
+
+TEST(ProgressTest, AFolderInThePlaceOfTheFileReadsAsNoProgressAndIsLeftAlone)
+{
+    ScopedTempCwd cwd;
+    ASSERT_EQ(mkdir(PROGRESS_FILE, 0755), 0);
+    Progress progress;
+    EXPECT_FALSE(progress.load(PROGRESS_FILE));
+    recordLevelWon("Levels/rock_1.lvl", 415);
+    struct stat info;
+    ASSERT_EQ(stat(PROGRESS_FILE, &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_FALSE(exists(PROGRESS_FILE ".tmp")) << "a write that failed leaves no temporary file";
+}
+
+TEST(ProgressTest, AFasterTimeReplacesTheBestAndASlowerOneDoesNot)
+{
+    const struct {
+        int ticks;
+        bool changes;
+        int best;
+    } wins[] = {
+        {900, true, 900},  // first win
+        {901, false, 900}, // slower
+        {900, false, 900}, // the same time
+        {415, true, 415},  // faster
+        {2000, false, 415},
+        {414, true, 414},
+    };
+    ScopedTempCwd cwd;
+    for (const auto& win : wins) {
+        const std::string before = readFile(PROGRESS_FILE);
+        recordLevelWon("Levels/classical_2.lvl", win.ticks);
+        Progress progress;
+        ASSERT_TRUE(progress.load(PROGRESS_FILE)) << win.ticks;
+        ASSERT_NE(progress.find("Levels/classical_2.lvl"), nullptr) << win.ticks;
+        EXPECT_EQ(progress.find("Levels/classical_2.lvl")->bestTicks, win.best) << win.ticks;
+        EXPECT_EQ(readFile(PROGRESS_FILE) != before, win.changes) << win.ticks;
+    }
+}
+
+TEST(ProgressTest, EachLevelKeepsItsOwnBest)
+{
+    ScopedTempCwd cwd;
+    recordLevelWon("Levels/rock_1.lvl", 415);
+    recordLevelWon("Levels/trance_2.lvl", 3000);
+    recordLevelWon("Levels/rock_1.lvl", 500);
+    recordLevelWon("Levels/trance_2.lvl", 2500);
+    EXPECT_EQ(readFile(PROGRESS_FILE), std::string(HEADING) + "415 Levels/rock_1.lvl\n2500 Levels/trance_2.lvl\n");
+}
+
+TEST(ProgressTest, HandWrittenFileWithBlankLinesAndWindowsLineEndsReads)
+{
+    ScopedTempCwd cwd;
+    writeFile(PROGRESS_FILE, "Brasselwick progress 1\r\n\r\n415 Levels/rock_1.lvl\r\n42 My Levels/a b.lvl");
+    Progress progress;
+    ASSERT_TRUE(progress.load(PROGRESS_FILE));
+    ASSERT_EQ(progress.records.size(), 2u);
+    EXPECT_EQ(progress.find("Levels/rock_1.lvl")->bestTicks, 415);
+    EXPECT_EQ(progress.find("My Levels/a b.lvl")->bestTicks, 42);
+}
+
+TEST(ProgressTest, AFileThatCannotBeWrittenKeepsTheOldOne)
+{
+    ScopedTempCwd cwd;
+    recordLevelWon("Levels/rock_1.lvl", 415);
+    const std::string before = readFile(PROGRESS_FILE);
+    // The temporary file cannot be made where a folder has its name.
+    ASSERT_EQ(mkdir(PROGRESS_FILE ".tmp", 0755), 0);
+    Progress progress;
+    ASSERT_TRUE(progress.load(PROGRESS_FILE));
+    ASSERT_TRUE(progress.noteWin("Levels/rock_1.lvl", 300));
+    EXPECT_FALSE(progress.save(PROGRESS_FILE));
+    EXPECT_EQ(readFile(PROGRESS_FILE), before);
+    EXPECT_FALSE(Progress().save("no-such-folder/" PROGRESS_FILE));
+}
+
+TEST(ProgressTest, NoWinWithoutTicksOrName)
+{
+    Progress progress;
+    EXPECT_FALSE(progress.noteWin("Levels/rock_1.lvl", 0));
+    EXPECT_FALSE(progress.noteWin("Levels/rock_1.lvl", -3));
+    EXPECT_FALSE(progress.noteWin("", 415));
+    EXPECT_TRUE(progress.records.empty());
+}
+
+TEST(ProgressTest, TimesShowInSecondsWithHundredthsAndMinutesFromAMinuteOn)
+{
+    const struct {
+        int ticks;
+        const char* text;
+    } cases[] = {
+        {1, "0.03 s"},       {29, "0.97 s"},       {30, "1.00 s"},        {415, "13.83 s"},
+        {1799, "59.97 s"},   {1800, "1:00.00"},    {3762, "2:05.40"},     {108000, "60:00.00"},
+        {999999999, "555555:33.30"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(levelTimeText(c.ticks), c.text) << c.ticks;
+}
+
+} // namespace
