@@ -11,8 +11,9 @@ cells_of() { grep -E '^c[0-9a-f]+ *= *' "$2" | sed 's/^[^=]*= *//' | tr -cd "$1"
 
 e2e_start brasselwick-editor
 hold_key Return            # title screen
+wait_for_level_select
 click_at 512 60            # Rock 1, the first row of the level select
-sleep 2
+wait_for_level "$work/level.png"
 hold_key F12               # edit mode on
 hold_key 3                 # insert spikes
 
@@ -28,10 +29,10 @@ xdotool mouseup 1; sleep 0.3
 xdotool keydown Control_L keydown s; sleep 0.3; xdotool keyup s keyup Control_L; sleep 0.3
 xdotool type --delay 120 "painted.lvl"; sleep 0.3
 hold_key Return
-sleep 1
+wait_for_file "$work/painted.lvl" "the editor to write painted.lvl"
 
 hold_key Escape 0.5        # back to the level select
-sleep 1
+wait_for_level_select_again "$work/select-again.png"
 hold_key Escape 0.5        # quit
 e2e_expect_exit_ok
 
