@@ -22,13 +22,8 @@ export BRASSELWICK_PCM_OUT="$work/out.raw"
 RATE=44100 CHANNELS=2 FRAME_BYTES=4
 
 recorded_seconds() { echo $(( $(stat -c %s "$BRASSELWICK_PCM_OUT" 2>/dev/null || echo 0) / (RATE * FRAME_BYTES) )); }
-wait_for_recording() {
-    for _ in $(seq 300); do
-        [ "$(recorded_seconds)" -ge "$1" ] && return 0
-        sleep 0.1
-    done
-    echo "the sound device took less than $1 s of sound"; exit 1
-}
+recorded_at_least() { wait_detail="$(recorded_seconds) s recorded"; [ "$(recorded_seconds)" -ge "$1" ]; }
+wait_for_recording() { wait_until 30 "the sound device to take $1 s of sound" recorded_at_least "$1"; }
 setting() { sed -n "s/^$1 *= *//p" "$work/settings.ini"; }
 expect_settings() {
     for pair in "lastUsed=$1" "maxvolumemaster=$2" "maxvolumesounds=$3" "maxvolumemusic=$4"; do
@@ -38,6 +33,8 @@ expect_settings() {
 # "loud=S pitch=F" of the recording from second $1 on.
 measure() { "$helper" measure "$BRASSELWICK_PCM_OUT" $RATE $CHANNELS "${1:-0}"; }
 check() { awk -v m="$1" "BEGIN { split(m, a, /[= ]/); loud = a[2]; pitch = a[4]; exit !($2) }"; }
+# Whether the recording from second $1 on passes check $2 yet.
+sounds_like() { local m; m=$(measure "$1") || return 1; wait_detail=$m; check "$m" "$2"; }
 
 # 1. The title song (2 s, 550 Hz) plays and loops while the title is shown.
 e2e_start brasselwick
@@ -54,11 +51,14 @@ expect_settings DIGI_ALSA 230 160 127
 rm -f "$work/data/music/title.ogg" "$work/settings.ini" "$BRASSELWICK_PCM_OUT"
 e2e_start brasselwick
 hold_key Return
+wait_for_level_select
+# The pointer rests on each row for longer than the effect lasts.
 for y in 200 330 460 590 720; do xdotool mousemove 512 $y; sleep 0.4; done
-sleep 1
+effects="loud >= 0.5 && pitch > 760 && pitch < 930"
+wait_until 30 "the menu effects in the recording" sounds_like 0 "$effects"
 m=$(measure 0)
 echo "effects: $m"
-check "$m" "loud >= 0.5 && pitch > 760 && pitch < 930" || { echo "menu effects: want loud 840 Hz"; exit 1; }
+check "$m" "$effects" || { echo "menu effects: want loud 840 Hz"; exit 1; }
 hold_key Escape 0.5
 e2e_expect_exit_ok
 
@@ -69,6 +69,7 @@ export ALSA_CONFIG_PATH="$repo/tests/fixtures/audio/alsa-no-device.conf"
 [ -e /dev/dsp ] && printf '[sound]\noss_driver = /nonexistent/dsp\n' >"$work/settings.ini"
 e2e_start brasselwick
 hold_key Return
+wait_for_level_select
 xdotool mousemove 512 200; sleep 0.3
 xdotool mousemove 512 450; sleep 0.3
 hold_key Escape 0.5

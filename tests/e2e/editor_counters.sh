@@ -15,17 +15,24 @@ expect() {
     [ "$value" = "$2" ] || { echo "log.txt: $1 is '$value', want $2"; cat "$work/log.txt"; exit 1; }
 }
 
+# Whether "log.txt" counts at least $2 for key $1 (the game rewrites the
+# file every frame, so a reading may catch it empty).
+counted() { local value; value=$(count "$1" 2>/dev/null); wait_detail="$1 = ${value:-nothing}"; [ "${value:-0}" -ge "$2" ]; }
+
 [ ! -e "$work/log.txt" ] || { echo "log.txt before the session"; exit 1; }
 e2e_start brasselwick
 hold_key Return
+wait_for_level_select
+# Each level stays on screen for at least five frames.
 click_at 512 60            # Rock 1
-sleep 2
+wait_until 30 "five frames of Rock 1 counted in log.txt" counted CurrLevelDraw1 5
 hold_key Escape 0.5
-sleep 1
+wait_for_level_select_again "$work/select-again.png"
+frames=$(count CurrLevelDraw1)
 click_at 512 700           # Trance 2
-sleep 2
+wait_until 30 "five frames of Trance 2 counted in log.txt" counted CurrLevelDraw1 $((frames + 5))
 hold_key Escape 0.5
-sleep 1
+wait_for_level_select_again "$work/select-again.png"
 hold_key Escape 0.5        # quit from the level select
 e2e_expect_exit_ok
 

@@ -23,8 +23,9 @@ message_on_screen() {
 
 e2e_start brasselwick-editor
 hold_key Return            # title screen
+wait_for_level_select
 click_at 512 60            # Rock 1, the first row of the level select
-sleep 2
+wait_for_level "$work/level.png"
 hold_key F12               # edit mode on
 hold_key 3                 # insert spikes
 
@@ -47,10 +48,10 @@ while [ "$(( $(date +%s%N) / 1000000 ))" -lt "$deadline" ]; do
     message_on_screen "Saved painted.lvl" && { saved_shown=1; break; }
 done
 [ -n "$saved_shown" ] || { echo "\"Saved painted.lvl\" is not on the screen after the save"; exit 1; }
-sleep 1
+wait_for_file "$work/painted.lvl" "the editor to write painted.lvl"
 
 hold_key Escape 0.5        # back to the level select
-sleep 1
+wait_for_level_select_again "$work/select-again.png"
 hold_key Escape 0.5        # quit
 e2e_expect_exit_ok
 

@@ -22,9 +22,7 @@ expect_colour() { # file x y name rmin rmax gmin gmax bmin bmax
 }
 
 # Pixels (out of 1024 x 768) that differ by more than 10 % between two pictures.
-differing_pixels() {
-    /usr/bin/compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | cut -d' ' -f1
-}
+differing_pixels() { compare_shots "$1" "$2" 10%; }
 
 # Share of the picture, in percent, that is the fallback picture's yellow.
 yellow_percent() {
@@ -36,13 +34,11 @@ yellow_percent() {
 keep_shot() { [ -d "${E2E_SHOTS:-}" ] && cp "$1" "$E2E_SHOTS/"; true; }
 
 hold_key Return
-sleep 1
-screenshot "$work/select.png"
+wait_for_level_select
 
 click_at 512 60
-sleep 2
+wait_for_level "$work/level-start.png"
 xdotool keydown Right; sleep 1; xdotool keyup Right
-sleep 0.3
 screenshot "$work/level.png"
 keep_shot "$work/level.png"
 
@@ -50,16 +46,15 @@ keep_shot "$work/level.png"
 expect_colour "$work/level.png" 100 9 "the health bar's white frame" 200 255 200 255 200 255
 expect_colour "$work/level.png" 150 20 "the red health bar" 200 255 0 60 0 60
 expect_colour "$work/level.png" 150 50 "the blue groove bar" 0 60 0 60 200 255
-changed=$(differing_pixels "$work/select.png" "$work/level.png")
+changed=$(differing_pixels "$work/select.ppm" "$work/level.png")
 [ "${changed%.*}" -gt 300000 ] || { echo "the level looks like the level select ($changed pixels differ)"; exit 1; }
 yellow=$(yellow_percent "$work/level.png")
 [ "$yellow" -lt 10 ] || { echo "$yellow % of the screen is the yellow fallback"; exit 1; }
 
 hold_key Escape 0.5
-sleep 1
-screenshot "$work/select-again.png"
+wait_for_level_select_again "$work/select-again.png"
 keep_shot "$work/select-again.png"
-back=$(differing_pixels "$work/select.png" "$work/select-again.png")
+back=$(differing_pixels "$work/select.ppm" "$work/select-again.png")
 [ "${back%.*}" -lt 50000 ] || { echo "not back at the level select ($back pixels differ)"; exit 1; }
 
 hold_key Escape 0.5

@@ -7,13 +7,15 @@ e2e_setup "$1"
 e2e_start brasselwick
 
 hold_key Return
+wait_for_level_select
+# The pointer rests on each row for a moment, as a player's would.
 xdotool mousemove 512 200; sleep 0.3
 xdotool mousemove 512 450; sleep 0.3
 click_at 512 60
-sleep 1
+wait_for_level "$work/level.png"
 # The click started the first level: Escape leaves it, Escape again quits.
 hold_key Escape 0.5
-sleep 1
+wait_for_level_select_again "$work/select-again.png"
 hold_key Escape 0.5
 e2e_expect_exit_ok
 # The click reached the level-select screen: it counts itself in "log.txt".
