@@ -16,7 +16,7 @@ const int VICTORY_WAIT_RESTS = 1500;
 // play sees the level is over, and a replay that it was won.
 const float WON_HEALTH = -666.0f;
 
-// Waits on the victory picture until Space, Escape or a mouse button, or
+// Waits on the victory picture until the jump key, Escape or a mouse button, or
 // VICTORY_WAIT_RESTS rests; keeps the music fed. Returns the rests made.
 int waitForVictoryPicture();
 
