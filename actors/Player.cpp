@@ -9,6 +9,7 @@
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
+#include "platform/Controls.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/ScreenPicture.h"
 #include "platform/timer.h"
@@ -40,7 +41,7 @@ bool strikeInProgress(int state)
     return state == STATE_ATTACK1 || state == STATE_ATTACK2 || state == STATE_ATTACK3;
 }
 
-bool victoryLeaveKeyDown() { return key[KEY_SPACE] || key[KEY_ESC] || mouse_b; }
+bool victoryLeaveKeyDown() { return actionHeld(ACTION_JUMP) || key[KEY_ESC] || mouse_b; }
 
 // Frame `f` of an animation "<base>0" .. "<base><frames - 1>"; any frame
 // number beyond the strip holds its last picture.
@@ -111,18 +112,20 @@ void Player::brake()
 
 void Player::steer()
 {
-    if (key[KEY_LEFT] && key[KEY_RIGHT]) {
+    const bool left = actionHeld(ACTION_LEFT);
+    const bool right = actionHeld(ACTION_RIGHT);
+    if (left && right) {
         brake();
     } else if (strikeInProgress(state)) {
         xVel = 0;
-    } else if (key[KEY_LEFT]) {
+    } else if (left) {
         if (state == STATE_IDLE)
             state = STATE_RUN;
         xVel -= RUN_ACCELERATION;
         facingRight = false;
         if (xVel < -RUN_SPEED_LIMIT)
             xVel = -RUN_SPEED_LIMIT;
-    } else if (key[KEY_RIGHT]) {
+    } else if (right) {
         if (state == STATE_IDLE)
             state = STATE_RUN;
         xVel += RUN_ACCELERATION;
@@ -136,7 +139,8 @@ void Player::steer()
 
 void Player::jump()
 {
-    if (state != STATE_AIRBORNE && key[KEY_SPACE] && jumpTicks <= 4) {
+    const bool jumpHeld = actionHeld(ACTION_JUMP);
+    if (state != STATE_AIRBORNE && jumpHeld && jumpTicks <= 4) {
         state = STATE_AIRBORNE;
         ++jumpTicks;
         yVel = GRAVITY > 0 ? -TAKE_OFF_SPEED : TAKE_OFF_SPEED;
@@ -146,7 +150,7 @@ void Player::jump()
     // Gravity rests while the held jump key keeps the boost going.
     if (jumpTicks == JUMP_ON_GROUND || jumpTicks == JUMP_BOOST_OVER)
         yVel += GRAVITY;
-    if (key[KEY_SPACE]) {
+    if (jumpHeld) {
         if (jumpTicks <= 4)
             ++jumpTicks;
     } else {
@@ -172,7 +176,7 @@ void Player::levelWon()
 
 void Player::update(Map& map)
 {
-    if (key[KEY_LSHIFT] || key[KEY_RSHIFT])
+    if (actionHeld(ACTION_LOOK))
         brake(); // the arrows steer the camera meanwhile
     else
         steer();
@@ -216,7 +220,7 @@ void Player::fire()
 // when a strike began: the rest of the tick is skipped.
 bool Player::attackInput()
 {
-    if (g_levelEdit || !key[KEY_Z]) {
+    if (g_levelEdit || !actionHeld(ACTION_STRIKE)) {
         commaHeldDown = false;
         return false;
     }

@@ -16,8 +16,8 @@ const int VICTORY_WAIT_RESTS = 1500;
 // play sees the level is over, and a replay that it was won.
 const float WON_HEALTH = -666.0f;
 
-// Waits on the victory picture until Space, Escape, a mouse button or the
-// window's close button, or VICTORY_WAIT_RESTS rests; keeps the music fed.
+// Waits on the victory picture until the jump key, Escape, a mouse button or
+// the window's close button, or VICTORY_WAIT_RESTS rests; keeps the music fed.
 // Returns the rests made.
 int waitForVictoryPicture();
 

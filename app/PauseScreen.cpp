@@ -5,6 +5,7 @@
 #include "app/ScaledText.h"
 #include "audio/ogg.h"
 #include "audio/sound.h"
+#include "platform/Controls.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/timer.h"
 #include "world/GameState.h"
@@ -25,7 +26,7 @@ void drawCentredScaled(BITMAP* bmp, const char* text, int y, int scale, int colo
 
 } // namespace
 
-bool pauseKeyDown() { return key[KEY_P]; }
+bool pauseKeyDown() { return actionHeld(ACTION_PAUSE); }
 
 void drawPausePanel(BITMAP* bmp)
 {

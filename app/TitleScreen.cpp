@@ -3,13 +3,29 @@
 #include <allegro.h>
 
 #include "app/LevelSelectScreen.h"
+#include "app/OptionsScreen.h"
 #include "audio/sound.h"
 #include "platform/CloseRequest.h"
+#include "platform/Controls.h"
 #include "platform/ScreenPicture.h"
 
 bool titleLeaveKeyDown() { return key[KEY_ESC] || key[KEY_ENTER] || key[KEY_SPACE] || mouse_b; }
 
 bool creditsLeaveKeyDown() { return key[KEY_ENTER] || key[KEY_SPACE] || mouse_b; }
+
+std::vector<ControlsRow> controlsTable()
+{
+    return {
+        {"Run left / right", controls.keysText(ACTION_LEFT) + " / " + controls.keysText(ACTION_RIGHT)},
+        {"Jump", controls.keysText(ACTION_JUMP)},
+        {"Strike / shoot", controls.keysText(ACTION_STRIKE)},
+        {"Reverse gravity", controls.keysText(ACTION_GRAVITY)},
+        {"Look around", controls.keysText(ACTION_LOOK)},
+        {"Look up / down", controls.keysText(ACTION_UP) + " / " + controls.keysText(ACTION_DOWN)},
+        {"Pause", controls.keysText(ACTION_PAUSE)},
+        {"Mute", controls.keysText(ACTION_MUTE)},
+    };
+}
 
 namespace {
 
@@ -23,8 +39,22 @@ void waitWhile(bool (*condition)())
 BITMAP* loadTitlePicture()
 {
     return loadScreenPicture(TITLE_PICTURE, [](BITMAP* bmp) {
-        drawFallbackScreen(bmp, {"BRASSELWICK", "", "Press Enter", "", "F1: Credits"});
+        drawFallbackScreen(bmp, {"BRASSELWICK", "", "Press Enter", "", "F1: Credits", "F2: Options"});
     });
+}
+
+// The keys in force, written on the credits picture: what is done on the
+// left, the keys on the right, one row each.
+void drawControlsTable(BITMAP* bmp)
+{
+    const int middle = bmp->w / 2 - 76;
+    const int rowHeight = 23;
+    int y = CONTROLS_TOP;
+    for (const ControlsRow& row : controlsTable()) {
+        drawLargeText(bmp, row.what, middle, y, 2, makecol(140, 230, 255), ALIGN_RIGHT);
+        drawLargeText(bmp, row.keys, middle + 20, y, 2, makecol(236, 236, 236));
+        y += rowHeight;
+    }
 }
 
 // Shows the credits until Enter, Space or a click (Escape does not leave
@@ -33,9 +63,15 @@ BITMAP* loadTitlePicture()
 void showCredits()
 {
     BITMAP* credits = loadScreenPicture(CREDITS_PICTURE, [](BITMAP* bmp) {
-        drawFallbackScreen(bmp, {"BRASSELWICK", "", "Made by the Brasselwick team", "",
-                                 "Enter, Space or a click to return"});
+        clearToFallbackBackground(bmp);
+        const int white = makecol(255, 255, 255);
+        drawCentredLine(bmp, "BRASSELWICK", 160, white);
+        drawCentredLine(bmp, "Made by the Brasselwick team", 208, white);
+        drawCentredLine(bmp, "Controls", CONTROLS_TOP - 32, white);
+        drawCentredLine(bmp, "Enter, Space or a click to return", 680, white);
     });
+    if (credits)
+        drawControlsTable(credits);
     while (!creditsLeaveKeyDown() && !g_closeRequested) {
         showFullScreen(credits);
         pumpAndRest();
@@ -63,6 +99,10 @@ std::string introLevelSelect()
                 destroy_bitmap(title);
             showCredits();
             title = loadTitlePicture();
+            showFullScreen(title);
+        }
+        if (key[KEY_F2]) {
+            showOptions(title);
             showFullScreen(title);
         }
     }

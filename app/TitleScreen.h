@@ -1,7 +1,8 @@
 #pragma once
-// The title screen, with the credits on F1, which leads on to the level
-// select.
+// The title screen, with the credits and controls on F1 and the options on
+// F2, which leads on to the level select.
 #include <string>
+#include <vector>
 
 // Full-screen pictures of the title and the credits, relative to the working
 // directory.
@@ -16,3 +17,14 @@ std::string introLevelSelect();
 // credits inside it on Enter, Space or a mouse button only.
 bool titleLeaveKeyDown();
 bool creditsLeaveKeyDown();
+
+// The controls table of the credits screen: what is done, and the keys in
+// force for it (the player's own from "settings.ini").
+struct ControlsRow {
+    std::string what;
+    std::string keys;
+};
+std::vector<ControlsRow> controlsTable();
+// Where the table starts on the credits picture (below its "Controls"
+// heading; tools/assets/pictures/screens.py leaves the room).
+const int CONTROLS_TOP = 474;

@@ -9,7 +9,10 @@
 #include "audio/sound.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
+#include "platform/Controls.h"
+#include "platform/Gamepad.h"
 #include "platform/ScreenBitmaps.h"
+#include "platform/SettingsFile.h"
 
 namespace {
 
@@ -24,6 +27,17 @@ int openGraphicsMode()
         if (set_gfx_mode(GFX_CHAIN[attempt], SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0)
             return attempt;
     return -1;
+}
+
+// The player's keys and gamepad buttons from "settings.ini", where a first
+// run writes the defaults. The file stays the current configuration, as the
+// sound set-up leaves it: Allegro writes it out when the usage log is next
+// counted, or at exit.
+void readInputSettings()
+{
+    set_config_file(SETTINGS_FILE);
+    controls.readSettings();
+    gamepad.readSettings();
 }
 
 } // namespace
@@ -52,6 +66,8 @@ int game_init()
     }
     sound.initializeSoundCard();
     sound.loadSfxAndMusic();
+    readInputSettings();
+    gamepad.install();
     return 0;
 }
 

@@ -3,8 +3,9 @@
 // for the programs that play a level without a player.
 
 // Initialises Allegro, the keyboard and mouse, the 1024 x 768 16-bit screen
-// (full screen, else windowed) and the audio. 0 on success; 1 when Allegro
-// or every graphics mode fails (the latter with a message box).
+// (full screen, else windowed), the audio, the player's keys and a gamepad
+// if one is there. 0 on success; 1 when Allegro or every graphics mode fails
+// (the latter with a message box).
 int game_init();
 
 // Allegro as a level is played without a player (the playtest runner, the

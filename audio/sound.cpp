@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "audio/ogg.h"
+#include "platform/Controls.h"
+#include "platform/SettingsFile.h"
 
 sound_typ sound;
 
@@ -23,8 +26,10 @@ EffectListener* g_effectListener = &nobodyListens;
 
 namespace {
 
-const char* const SETTINGS_FILE = "settings.ini";
 const char* const AUDIO_SECTION = "audio";
+// Written only while muted, so a player who never mutes finds the section as
+// it always was.
+const char* const MUTED_KEY = "muted";
 
 // A digital driver to try at start-up, and the voices to reserve before it
 // (0: keep the reservation of the attempt before).
@@ -77,11 +82,16 @@ bool validEffect(int index) { return index >= 0 && index < SFX_COUNT; }
 // driver at all.
 bool realDriverOpened() { return digi_driver && digi_driver->id != DIGI_NONE && digi_driver->name && digi_driver->name[0]; }
 
+int volumeSetting(const char* name, int defaultValue)
+{
+    return std::clamp(get_config_int(AUDIO_SECTION, name, defaultValue), 0, VOLUME_MAX);
+}
+
 } // namespace
 
 sound_typ::sound_typ()
-    : samples(), volume(), pan(), maxVolumeSounds(160), maxVolumeMusic(127), maxVolumeMaster(230),
-      loopMusic(0), voiceCount(0)
+    : samples(), volume(), pan(), maxVolumeSounds(DEFAULT_VOLUME_SOUNDS), maxVolumeMusic(DEFAULT_VOLUME_MUSIC),
+      maxVolumeMaster(DEFAULT_VOLUME_MASTER), loopMusic(0), voiceCount(0), muted(false)
 {
 }
 
@@ -95,6 +105,7 @@ void sound_typ::initializeSoundCard()
     // "settings.ini" stays the current configuration afterwards: Allegro
     // writes "lastUsed" when the next configuration file is chosen, or at exit.
     set_config_file(SETTINGS_FILE);
+    readVolumes();
     bool opened = false;
     for (const DriverAttempt& attempt : DRIVER_CHAIN) {
         set_config_string(AUDIO_SECTION, "lastUsed", attempt.name);
@@ -110,6 +121,23 @@ void sound_typ::initializeSoundCard()
         maxVolumeMusic = 0;
         maxVolumeSounds = 0;
     }
+}
+
+// The volumes a start without a sound device wrote (music and effects 0) are
+// not the player's: read back, they would keep the game silent for ever once
+// a device is there again. After such a start the defaults come back.
+void sound_typ::readVolumes()
+{
+    muted = get_config_int(AUDIO_SECTION, MUTED_KEY, 0) != 0;
+    if (std::string(get_config_string(AUDIO_SECTION, "lastUsed", "")) == "NONE") {
+        maxVolumeMaster = DEFAULT_VOLUME_MASTER;
+        maxVolumeSounds = DEFAULT_VOLUME_SOUNDS;
+        maxVolumeMusic = DEFAULT_VOLUME_MUSIC;
+        return;
+    }
+    maxVolumeMaster = volumeSetting("maxvolumemaster", DEFAULT_VOLUME_MASTER);
+    maxVolumeSounds = volumeSetting("maxvolumesounds", DEFAULT_VOLUME_SOUNDS);
+    maxVolumeMusic = volumeSetting("maxvolumemusic", DEFAULT_VOLUME_MUSIC);
 }
 
 void sound_typ::loadSfxAndMusic()
@@ -133,18 +161,50 @@ void sound_typ::loadSong(int song)
         music.LoadOGG(nullptr);
     else if (song > FIRST_SONG && song <= LAST_SONG)
         music.LoadOGG(SONG_FILES[song]);
-    music.NewVol((maxVolumeMusic * maxVolumeMaster) >> 8);
+    applyMusicVolume();
 }
 
-void sound_typ::unloadSfxAndMusic()
+void sound_typ::applyMusicVolume() { music.NewVol(muted ? 0 : (maxVolumeMusic * maxVolumeMaster) >> 8); }
+
+void sound_typ::setMuted(bool on)
+{
+    muted = on;
+    applyMusicVolume();
+    if (muted)
+        for (SAMPLE* sample : samples)
+            if (sample)
+                stop_sample(sample);
+}
+
+// Effects used to play at full volume whatever the settings. They follow the
+// effect and master volumes relative to their defaults: the defaults give the
+// full volume effects always had, 0 gives silence, a lower setting its share.
+// A setting above the default cannot make an effect louder than Allegro's
+// loudest voice.
+int sound_typ::effectVolume(int requested) const
+{
+    if (muted)
+        return 0;
+    const long scaled = static_cast<long>(requested) * maxVolumeSounds * maxVolumeMaster /
+                        (DEFAULT_VOLUME_SOUNDS * DEFAULT_VOLUME_MASTER);
+    return static_cast<int>(std::clamp(scaled, 0L, static_cast<long>(VOLUME_MAX)));
+}
+
+void sound_typ::saveVolumes()
 {
     set_config_file(SETTINGS_FILE);
     set_config_int(AUDIO_SECTION, "maxvolumemaster", maxVolumeMaster);
     set_config_int(AUDIO_SECTION, "maxvolumesounds", maxVolumeSounds);
     set_config_int(AUDIO_SECTION, "maxvolumemusic", maxVolumeMusic);
+    set_config_string(AUDIO_SECTION, MUTED_KEY, muted ? "1" : nullptr);
     // Written now rather than at exit, so the settings survive a program that
     // is ended from outside.
     set_config_file("");
+}
+
+void sound_typ::unloadSfxAndMusic()
+{
+    saveVolumes();
     for (int i = 0; i < SFX_COUNT; ++i) {
         if (samples[i])
             destroy_sample(samples[i]);
@@ -158,16 +218,28 @@ void sound_typ::playSound(int index, int volume, float x)
     if (!validEffect(index))
         return;
     updateVolAndSpot(index, volume, x);
-    if (samples[index]) {
-        const int voice = play_sample(samples[index], this->volume[index], pan[index], randomPitch(), 0);
+    const int heard = effectVolume(this->volume[index]);
+    if (samples[index] && heard > 0) {
+        const int voice = play_sample(samples[index], heard, pan[index], randomPitch(), 0);
         voiceCount = std::max(voiceCount, voice + 1);
     }
     // A queued play of the same effect would only repeat this one.
     this->volume[index] = 0;
 }
 
+// M (or the key the player chose) mutes and unmutes once per press, on any
+// screen: every loop of the game passes here.
+void sound_typ::followMuteKey()
+{
+    const bool held = actionHeld(ACTION_MUTE);
+    if (held && !muteKeyHeld)
+        setMuted(!muted);
+    muteKeyHeld = held;
+}
+
 void sound_typ::playQueuedSounds()
 {
+    followMuteKey();
     if (loopMusic)
         music.LoopOGG();
     else
@@ -175,8 +247,9 @@ void sound_typ::playQueuedSounds()
     for (int i = 0; i < SFX_COUNT; ++i) {
         if (volume[i] == 0)
             continue;
-        if (samples[i]) {
-            const int voice = play_sample(samples[i], volume[i], pan[i], randomPitch(), 0);
+        const int heard = effectVolume(volume[i]);
+        if (samples[i] && heard > 0) {
+            const int voice = play_sample(samples[i], heard, pan[i], randomPitch(), 0);
             voiceCount = std::max(voiceCount, voice + 1);
         }
         volume[i] = 0;
@@ -194,8 +267,9 @@ void sound_typ::loopSound(int index, int volume, float x)
     if (!validEffect(index))
         return;
     updateVolAndSpot(index, volume, x);
-    if (samples[index]) {
-        const int voice = play_sample(samples[index], this->volume[index], pan[index], 1000, 1);
+    const int heard = effectVolume(this->volume[index]);
+    if (samples[index] && heard > 0) {
+        const int voice = play_sample(samples[index], heard, pan[index], 1000, 1);
         voiceCount = std::max(voiceCount, voice + 1);
     }
     this->volume[index] = 0;

@@ -40,6 +40,12 @@ enum Song {
     SONG_VICTORY = 4
 };
 
+// The volume settings a player who never changed them has (0 to 255 each).
+const int DEFAULT_VOLUME_SOUNDS = 160;
+const int DEFAULT_VOLUME_MUSIC = 127;
+const int DEFAULT_VOLUME_MASTER = 230;
+const int VOLUME_MAX = 255;
+
 class sound_typ {
 public:
     SAMPLE* samples[SFX_COUNT];
@@ -50,23 +56,39 @@ public:
     int maxVolumeMaster;
     int loopMusic;
     int voiceCount;
+    bool muted; // music and effects silent, the settings kept
 
     sound_typ();
-    // Opens the first digital driver that works, recording each one tried as
-    // "lastUsed" in "settings.ini"; with none, "NONE" and silence.
+    // Reads the volume settings and the mute back from "settings.ini", then
+    // opens the first digital driver that works, recording each one tried as
+    // "lastUsed"; with none, "NONE" and silence.
     void initializeSoundCard();
     void loadSfxAndMusic();
     // Songs -1 (the previous one) to 4; any number sets the music volume.
     void loadSong(int song);
+    // Writes the volume settings to "settings.ini", then frees all audio.
     void unloadSfxAndMusic();
+    // Writes the volume settings and the mute to "settings.ini" now.
+    void saveVolumes();
+    // The playing song's volume from the music and master settings, or 0
+    // while muted; every change of either takes effect at once through this.
+    void applyMusicVolume();
+    void setMuted(bool on);
+    // The volume an effect asked for at `requested` (0 to 255) is played at.
+    int effectVolume(int requested) const;
     void playSound(int index, int volume, float x);
-    // Called on every tick and every pass of every waiting loop: feeds the
-    // music, then plays the queued effects.
+    // Called on every tick and every pass of every waiting loop: answers the
+    // mute key, feeds the music, then plays the queued effects.
     void playQueuedSounds();
     void queueSound(int index, int volume, float x);
     void loopSound(int index, int volume, float x);
     int getPos(int index);
     void clearQueuedSounds();
+
+private:
+    bool muteKeyHeld = false;
+    void readVolumes();
+    void followMuteKey();
 };
 
 extern sound_typ sound;

@@ -12,9 +12,9 @@
 #include "audio/ogg.h"
 #include "audio/sound.h"
 #include "tests/fixtures/audio/AlsaFileSink.h"
-#include "tests/fixtures/audio/SettingsFile.h"
 #include "tests/fixtures/audio/SoundFixture.h"
 #include "tests/support/AllegroTestEnvironment.h"
+#include "tests/support/SettingsFile.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
 #include "level/TileSpriteCache.h"
+#include "platform/Controls.h"
 #include "platform/timer.h"
 
 namespace {
@@ -258,7 +259,7 @@ void GameState::handleGravityKey()
             else
                 scare_mouse();
         }
-    } else if (key[KEY_LCONTROL]) {
+    } else if (actionHeld(ACTION_GRAVITY)) {
         if (g_levelEdit) {
             holdGravityKeyInEditor();
         } else if (!ctrlHeldDown) {
@@ -323,7 +324,7 @@ void GameState::updateGroove()
 
 void GameState::updateCamera()
 {
-    if (!key[KEY_LSHIFT] && !key[KEY_RSHIFT])
+    if (!actionHeld(ACTION_LOOK))
         followPlayer();
     else
         scrollByHand();
@@ -340,13 +341,13 @@ void GameState::followPlayer()
 // the keep-in-view rules or the next follow ticks bring the view back.
 void GameState::scrollByHand()
 {
-    if (key[KEY_RIGHT] && cameraX < MAX_LEVEL_WIDTH - SCREEN_W)
+    if (actionHeld(ACTION_RIGHT) && cameraX < MAX_LEVEL_WIDTH - SCREEN_W)
         cameraX += CAMERA_SCROLL_STEP;
-    if (key[KEY_LEFT] && cameraX > 0)
+    if (actionHeld(ACTION_LEFT) && cameraX > 0)
         cameraX -= CAMERA_SCROLL_STEP;
-    if (key[KEY_DOWN] && cameraY < MAX_LEVEL_HEIGHT - SCREEN_H)
+    if (actionHeld(ACTION_DOWN) && cameraY < MAX_LEVEL_HEIGHT - SCREEN_H)
         cameraY += CAMERA_SCROLL_STEP;
-    if (key[KEY_UP] && cameraY > 0)
+    if (actionHeld(ACTION_UP) && cameraY > 0)
         cameraY -= CAMERA_SCROLL_STEP;
 }
 

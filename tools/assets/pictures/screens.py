@@ -138,23 +138,27 @@ def title(bgs, sheets):
     put(img, enter, 512, 292)
     f1 = pixel_text("F1: Credits", 12, 2, (230, 230, 230), (190, 190, 210))
     put(img, f1, 1000, 24, anchor="right")
+    f2 = pixel_text("F2: Options", 12, 2, (230, 230, 230), (190, 190, 210))
+    put(img, f2, 1000 - f1.width - 28, 24, anchor="right")
     return img
 
 
 CREDITS = [
     ("h", "Credits"),
     ("s", "Made by the Brasselwick team"),
-    ("l", "Design and programming"),
-    ("l", "Pictures, sound, music and levels"),
-    ("l", "all made by our own tools"),
+    ("l", "Design, programming, pictures, sound, music"),
+    ("l", "and levels: all made by our own tools"),
     ("g", ""),
     ("s", "Tools used"),
-    ("l", "C++17, CMake and GoogleTest"),
-    ("l", "Allegro 4 with JPGalleg"),
-    ("l", "Ogg Vorbis for the music"),
-    ("l", "Python with Pillow and NumPy"),
+    ("l", "C++17, CMake, GoogleTest, Allegro 4, JPGalleg"),
+    ("l", "Ogg Vorbis, Python with Pillow and NumPy"),
     ("l", "DejaVu fonts (Bitstream Vera licence)"),
+    ("g", ""),
+    ("s", "Controls"),
 ]
+# The game writes the keys in force below the "Controls" heading, from here
+# down to the return line (app/TitleScreen.cpp, CONTROLS_TOP).
+CONTROLS_TOP = 474
 
 
 def credits(bgs):
@@ -162,22 +166,23 @@ def credits(bgs):
     d = ImageDraw.Draw(img)
     d.rectangle([150, 50, 874, 718], fill=(14, 16, 40), outline=(240, 196, 80), width=4)
     d.rectangle([158, 58, 866, 710], outline=(90, 80, 60), width=2)
-    y = 76
+    y = 66
     for kind, text in CREDITS:
         if kind == "h":
-            t = pixel_text(text, 26, 3, (255, 236, 140), (236, 150, 40))
+            t = pixel_text(text, 22, 3, (255, 236, 140), (236, 150, 40))
             put(img, t, 512, y)
-            y += t.height + 16
+            y += t.height + 4
         elif kind == "s":
             t = pixel_text(text, 14, 2, (140, 230, 255), (90, 160, 255))
             put(img, t, 512, y)
-            y += t.height + 6
+            y += t.height + 2
         elif kind == "l":
             t = pixel_text(text, 11, 2, (236, 236, 236), (200, 200, 216))
             put(img, t, 512, y)
-            y += t.height
+            y += t.height - 4
         else:
-            y += 16
+            y += 4
+    assert y <= CONTROLS_TOP, "the credits run into the controls table"
     ret = pixel_text("Enter, Space or a click to return", 12, 2, (255, 255, 255), (255, 214, 120))
     put(img, ret, 512, 718 - ret.height - 18)
     # the hero and a valkyrie beside the panel

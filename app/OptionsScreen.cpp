@@ -1,0 +1,204 @@
+#include "app/OptionsScreen.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Controls.h"
+#include "platform/ScreenPicture.h"
+#include "platform/timer.h"
+
+namespace {
+
+// The panel, in the colours of the credits picture.
+const int PANEL_LEFT = 150, PANEL_TOP = 110, PANEL_RIGHT = 874, PANEL_BOTTOM = 650;
+const int ROW_TOP = 250, ROW_SPACING = 80;
+const int LABEL_X = 200, VALUE_X = 520, BAR_WIDTH = 240, BAR_HEIGHT = 24;
+
+const char* const ROW_LABELS[OPTION_ROWS] = {"Music", "Effects", "Sound"};
+
+bool menuKeyHeld(MenuKey menuKey)
+{
+    switch (menuKey) {
+    case MENU_UP: return key[KEY_UP] || actionHeld(ACTION_UP);
+    case MENU_DOWN: return key[KEY_DOWN] || actionHeld(ACTION_DOWN);
+    case MENU_LEFT: return key[KEY_LEFT] || actionHeld(ACTION_LEFT);
+    case MENU_RIGHT: return key[KEY_RIGHT] || actionHeld(ACTION_RIGHT);
+    case MENU_TOGGLE: return key[KEY_ENTER] || key[KEY_SPACE];
+    case MENU_KEYS: break;
+    }
+    return false;
+}
+
+int percentOf(int volume, int top) { return (std::clamp(volume, 0, top) * 100 + top / 2) / top; }
+
+// Everything the screen shows; it is drawn again only when this changes.
+struct Shown {
+    int row, music, effects;
+    bool muted;
+    bool operator==(const Shown& other) const
+    {
+        return row == other.row && music == other.music && effects == other.effects && muted == other.muted;
+    }
+};
+
+Shown shownNow(const OptionsScreen& options)
+{
+    return {options.row, sound.maxVolumeMusic, sound.maxVolumeSounds, sound.muted};
+}
+
+void drawBar(BITMAP* target, int top, int percent, bool muted)
+{
+    const int fill = muted ? makecol(110, 110, 130) : makecol(120, 240, 255);
+    rect(target, VALUE_X - 2, top - 2, VALUE_X + BAR_WIDTH + 1, top + BAR_HEIGHT + 1, makecol(240, 196, 80));
+    rectfill(target, VALUE_X, top, VALUE_X + BAR_WIDTH - 1, top + BAR_HEIGHT - 1, makecol(30, 32, 64));
+    if (percent > 0)
+        rectfill(target, VALUE_X, top, VALUE_X + BAR_WIDTH * percent / 100 - 1, top + BAR_HEIGHT - 1, fill);
+    drawLargeText(target, std::to_string(percent) + "%", VALUE_X + BAR_WIDTH + 16, top + 4, 2,
+                  makecol(236, 236, 236));
+}
+
+void drawPanel(BITMAP* target)
+{
+    rectfill(target, PANEL_LEFT, PANEL_TOP, PANEL_RIGHT, PANEL_BOTTOM, makecol(14, 16, 40));
+    for (int edge = 0; edge < 4; ++edge)
+        rect(target, PANEL_LEFT + edge, PANEL_TOP + edge, PANEL_RIGHT - edge, PANEL_BOTTOM - edge,
+             makecol(240, 196, 80));
+    rect(target, PANEL_LEFT + 8, PANEL_TOP + 8, PANEL_RIGHT - 8, PANEL_BOTTOM - 8, makecol(90, 80, 60));
+}
+
+void dim(BITMAP* target)
+{
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    set_trans_blender(0, 0, 0, 96);
+    rectfill(target, 0, 0, target->w - 1, target->h - 1, makecol(0, 0, 0));
+    drawing_mode(DRAW_MODE_SOLID, nullptr, 0, 0);
+}
+
+} // namespace
+
+int musicPercent(int volume) { return percentOf(volume, VOLUME_MAX); }
+
+int effectPercent(int volume) { return percentOf(volume, EFFECT_VOLUME_TOP); }
+
+OptionsScreen::OptionsScreen() : row(OPTION_MUSIC), keyDown(), nextRepeat() {}
+
+// A key counts on the pass it goes down, and while it stays down again after
+// REPEAT_DELAY_HSECS and then every REPEAT_EVERY_HSECS, so a held arrow runs
+// the volume through its range.
+OptionsScreen::Press OptionsScreen::press(MenuKey menuKey, int now)
+{
+    if (!menuKeyHeld(menuKey)) {
+        keyDown[menuKey] = false;
+        return NOT_PRESSED;
+    }
+    if (!keyDown[menuKey]) {
+        keyDown[menuKey] = true;
+        nextRepeat[menuKey] = now + REPEAT_DELAY_HSECS;
+        return PRESSED;
+    }
+    if (now < nextRepeat[menuKey])
+        return NOT_PRESSED;
+    nextRepeat[menuKey] = now + REPEAT_EVERY_HSECS;
+    return REPEATED;
+}
+
+void OptionsScreen::moveRow(int step)
+{
+    row = (row + step + OPTION_ROWS) % OPTION_ROWS;
+    playEffect(SFX_ROW_CHANGE);
+}
+
+void OptionsScreen::change(int step, Press how)
+{
+    switch (row) {
+    case OPTION_MUSIC:
+        sound.maxVolumeMusic = std::clamp(sound.maxVolumeMusic + step * VOLUME_STEP, 0, VOLUME_MAX);
+        sound.applyMusicVolume();
+        break;
+    case OPTION_EFFECTS:
+        sound.maxVolumeSounds = std::clamp(sound.maxVolumeSounds + step * VOLUME_STEP, 0, EFFECT_VOLUME_TOP);
+        // An effect at the new volume, so the player hears what was chosen.
+        playEffect(SFX_ROW_CHANGE);
+        break;
+    case OPTION_MUTE:
+        // Held, the toggle would flicker: only a new press switches.
+        if (how == PRESSED)
+            sound.setMuted(!sound.muted);
+        break;
+    }
+}
+
+bool OptionsScreen::pass(int now)
+{
+    if (key[KEY_ESC])
+        return true;
+    // Three rows need no repeat: a row moves once per press.
+    if (press(MENU_UP, now) == PRESSED)
+        moveRow(-1);
+    if (press(MENU_DOWN, now) == PRESSED)
+        moveRow(1);
+    if (const Press left = press(MENU_LEFT, now))
+        change(-1, left);
+    if (const Press right = press(MENU_RIGHT, now))
+        change(1, right);
+    if (press(MENU_TOGGLE, now) == PRESSED && row == OPTION_MUTE)
+        sound.setMuted(!sound.muted);
+    return false;
+}
+
+void OptionsScreen::draw(BITMAP* target) const
+{
+    drawPanel(target);
+    const int gold = makecol(255, 236, 140);
+    const int plain = makecol(200, 200, 216);
+    drawLargeText(target, "Options", target->w / 2, PANEL_TOP + 36, 5, gold, ALIGN_CENTRE);
+    for (int r = 0; r < OPTION_ROWS; ++r) {
+        const int top = ROW_TOP + r * ROW_SPACING;
+        const bool chosen = r == row;
+        if (chosen)
+            drawLargeText(target, ">", LABEL_X - 36, top, 3, gold);
+        drawLargeText(target, ROW_LABELS[r], LABEL_X, top, 3, chosen ? gold : plain);
+        if (r == OPTION_MUSIC)
+            drawBar(target, top, musicPercent(sound.maxVolumeMusic), sound.muted);
+        else if (r == OPTION_EFFECTS)
+            drawBar(target, top, effectPercent(sound.maxVolumeSounds), sound.muted);
+        else
+            drawLargeText(target, sound.muted ? "Muted" : "On", VALUE_X, top, 3,
+                          sound.muted ? makecol(255, 140, 120) : makecol(120, 240, 255));
+    }
+    const int hint = makecol(236, 236, 236);
+    drawLargeText(target, "Up / Down: choose   Left / Right: change", target->w / 2, PANEL_BOTTOM - 110, 2, hint,
+                  ALIGN_CENTRE);
+    drawLargeText(target, controls.keysText(ACTION_MUTE) + ": mute anywhere   Escape: back", target->w / 2,
+                  PANEL_BOTTOM - 70, 2, hint, ALIGN_CENTRE);
+}
+
+void showOptions(BITMAP* backdrop)
+{
+    BITMAP* frame = create_bitmap(SCREEN_W, SCREEN_H);
+    OptionsScreen options;
+    bool drawn = false;
+    Shown last{};
+    do {
+        pumpAndRest();
+        const Shown now = shownNow(options);
+        if (frame && (!drawn || !(now == last))) {
+            if (backdrop)
+                blit(backdrop, frame, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+            else
+                clearToFallbackBackground(frame);
+            dim(frame);
+            options.draw(frame);
+            showFullScreen(frame);
+            last = now;
+            drawn = true;
+        }
+    } while (!options.pass(g_hSecCounter));
+    while (key[KEY_ESC])
+        pumpAndRest();
+    sound.saveVolumes();
+    if (frame)
+        destroy_bitmap(frame);
+}
