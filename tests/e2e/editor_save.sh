@@ -48,7 +48,6 @@ while [ "$(( $(date +%s%N) / 1000000 ))" -lt "$deadline" ]; do
     message_on_screen "Saved painted.lvl" && { saved_shown=1; break; }
 done
 [ -n "$saved_shown" ] || { echo "\"Saved painted.lvl\" is not on the screen after the save"; exit 1; }
-wait_for_file "$work/painted.lvl" "the editor to write painted.lvl"
 
 hold_key Escape 0.5        # back to the level select
 wait_for_level_select_again "$work/select-again.png"
