@@ -2,15 +2,20 @@
 
 #include <allegro.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <sys/stat.h>
+#include <unordered_map>
 #include <vector>
 
 #include "audio/sound.h"
 #include "level/Map.h"
+#include "platform/ConfigText.h"
 #include "platform/ScreenBitmaps.h"
 
 namespace {
@@ -18,14 +23,86 @@ namespace {
 const char* const LAYOUT_SECTION = "LevelLayout";
 const char* const MONSTER_SECTION = "MonsterLayout";
 
-// get_config_int's value of `key`. A number too large for an int would be
-// wrapped silently by get_config_int (4294968320 reads as 1024), so the text
-// is checked too and such a number keeps its true value, which the bounds
-// check then refuses.
-long long readLevelInt(const char* key, int fallback)
+// The "LevelLayout" keys of one level file, as Allegro's get_config_* calls
+// give them. A file of plain text is read once into a table of the section,
+// so a level of thousands of columns loads in one pass; anything else (a
+// name Allegro reads as a datafile object, something that is not a regular
+// file, characters beyond ASCII) is asked of Allegro key by key, with the
+// file made the current configuration meanwhile.
+class LayoutKeys {
+public:
+    explicit LayoutKeys(const std::string& fileName)
+    {
+        std::string text;
+        tabled = readPlainText(fileName, text);
+        // Either way the configuration that was current is written out first.
+        set_config_file(tabled ? "" : fileName.c_str());
+        if (tabled) {
+            config = ConfigText::parse(text);
+            table = config.sectionTable(LAYOUT_SECTION);
+        }
+    }
+    ~LayoutKeys() { set_config_file(""); }
+    LayoutKeys(const LayoutKeys&) = delete;
+    LayoutKeys& operator=(const LayoutKeys&) = delete;
+
+    // get_config_string: the first value of the key, with `fallback` for a
+    // missing key or an empty value. `key` is in lower case.
+    const char* string(const std::string& key, const char* fallback) const
+    {
+        if (!tabled)
+            return get_config_string(LAYOUT_SECTION, key.c_str(), fallback);
+        const auto found = table.find(key);
+        return config.valueOr(found == table.end() ? -1 : found->second, fallback);
+    }
+
+    // get_config_int: the value read as a number, or `fallback`.
+    int number(const std::string& key, int fallback) const
+    {
+        if (!tabled)
+            return get_config_int(LAYOUT_SECTION, key.c_str(), fallback);
+        const char* text = string(key, nullptr);
+        return text ? configIntOf(text) : fallback;
+    }
+
+private:
+    bool tabled = false;
+    ConfigText config;
+    std::unordered_map<std::string, int> table;
+
+    // The bytes Allegro would read: nothing for a missing file, the whole of
+    // a regular file. False when only Allegro itself reads the file alike.
+    static bool readPlainText(const std::string& fileName, std::string& text)
+    {
+        if (fileName.find('#') != std::string::npos)
+            return false;
+        struct stat info;
+        if (stat(fileName.c_str(), &info) != 0)
+            return errno == ENOENT || errno == ENOTDIR;
+        if (!S_ISREG(info.st_mode))
+            return false;
+        FILE* file = std::fopen(fileName.c_str(), "rb");
+        if (!file)
+            return false;
+        text.resize(static_cast<size_t>(info.st_size));
+        const size_t got = std::fread(&text[0], 1, text.size(), file);
+        const bool whole = got == text.size() && std::fgetc(file) == EOF && !std::ferror(file);
+        std::fclose(file);
+        return whole && ConfigText::isPlain(text);
+    }
+};
+
+// The key's number as get_config_int reads it. A number too large for an int
+// would be wrapped silently by get_config_int (4294968320 reads as 1024), so
+// the text is checked too and such a number keeps its true value, which the
+// bounds check then refuses.
+long long readLevelInt(const LayoutKeys& keys, const char* key, int fallback)
 {
-    const int value = get_config_int(LAYOUT_SECTION, key, fallback);
-    const char* text = get_config_string(LAYOUT_SECTION, key, nullptr);
+    std::string lower = key;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const int value = keys.number(lower, fallback);
+    const char* text = keys.string(lower, nullptr);
     if (text && *text) {
         errno = 0;
         const long long exact = std::strtoll(text, nullptr, 0);
@@ -37,15 +114,15 @@ long long readLevelInt(const char* key, int fallback)
     return value;
 }
 
-LevelHeader readLevelHeader()
+LevelHeader readLevelHeader(const LayoutKeys& keys)
 {
     const LevelHeader defaults = emptyLevelHeader();
     LevelHeader header;
-    header.columns = readLevelInt("WIDTH", static_cast<int>(defaults.columns));
-    header.width = readLevelInt("MAX_LEVEL_WIDTH", static_cast<int>(defaults.width));
-    header.height = readLevelInt("MAX_LEVEL_HEIGHT", static_cast<int>(defaults.height));
-    header.xStart = readLevelInt("PLAYER_XSTART", static_cast<int>(defaults.xStart));
-    header.yStart = readLevelInt("PLAYER_YSTART", static_cast<int>(defaults.yStart));
+    header.columns = readLevelInt(keys, "WIDTH", static_cast<int>(defaults.columns));
+    header.width = readLevelInt(keys, "MAX_LEVEL_WIDTH", static_cast<int>(defaults.width));
+    header.height = readLevelInt(keys, "MAX_LEVEL_HEIGHT", static_cast<int>(defaults.height));
+    header.xStart = readLevelInt(keys, "PLAYER_XSTART", static_cast<int>(defaults.xStart));
+    header.yStart = readLevelInt(keys, "PLAYER_YSTART", static_cast<int>(defaults.yStart));
     return header;
 }
 
@@ -107,20 +184,18 @@ bool levelFileHolds(const Map& map, const std::string& fileName)
 {
     if (fileName.empty())
         return false;
-    set_config_file(fileName.c_str());
+    const LayoutKeys keys(fileName);
     const int columns = static_cast<int>(map.layout.size());
-    bool same = get_config_int(LAYOUT_SECTION, "WIDTH", -1) == columns &&
-                get_config_int(LAYOUT_SECTION, "MAX_LEVEL_WIDTH", -1) == MAX_LEVEL_WIDTH &&
-                get_config_int(LAYOUT_SECTION, "MAX_LEVEL_HEIGHT", -1) == MAX_LEVEL_HEIGHT &&
-                get_config_int(LAYOUT_SECTION, "PLAYER_XSTART", INT_MIN) == PLAYER_XSTART &&
-                get_config_int(LAYOUT_SECTION, "PLAYER_YSTART", INT_MIN) == PLAYER_YSTART;
+    bool same = keys.number("width", -1) == columns && keys.number("max_level_width", -1) == MAX_LEVEL_WIDTH &&
+                keys.number("max_level_height", -1) == MAX_LEVEL_HEIGHT &&
+                keys.number("player_xstart", INT_MIN) == PLAYER_XSTART &&
+                keys.number("player_ystart", INT_MIN) == PLAYER_YSTART;
     // Allegro reads an empty value as missing, so an empty column compares
     // equal to an absent key: both read back as the same default column.
     for (int i = 0; same && i < columns; ++i) {
-        const char* text = get_config_string(LAYOUT_SECTION, columnKey(i).c_str(), nullptr);
+        const char* text = keys.string(columnKey(i), nullptr);
         same = columnText(map.layout[i]) == (text ? text : "");
     }
-    set_config_file("");
     return same;
 }
 
@@ -143,8 +218,8 @@ void writeLevelFile(const Map& map, const std::string& fileName, const std::stri
 
 void readLevelFile(const std::string& fileName, Map& map)
 {
-    set_config_file(fileName.c_str());
-    LevelHeader header = readLevelHeader();
+    const LayoutKeys keys(fileName);
+    LevelHeader header = readLevelHeader(keys);
     bool readColumns = true;
     const std::string problem = levelBoundsProblem(header);
     if (!problem.empty()) {
@@ -167,10 +242,8 @@ void readLevelFile(const std::string& fileName, Map& map)
         sound.playQueuedSounds(); // keeps the music streaming while a large level loads
         map.layout.emplace_back();
         std::fputs(LOAD_TRACE_LINE "\n", stdout);
-        const char* text = readColumns
-            ? get_config_string(LAYOUT_SECTION, columnKey(static_cast<int>(j)).c_str(), DEFAULT_COLUMN_TEXT)
-            : DEFAULT_COLUMN_TEXT;
+        const char* text =
+            readColumns ? keys.string(columnKey(static_cast<int>(j)), DEFAULT_COLUMN_TEXT) : DEFAULT_COLUMN_TEXT;
         map.layout.back().assign(text, text + std::strlen(text));
     }
-    set_config_file("");
 }

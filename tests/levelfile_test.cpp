@@ -3,9 +3,13 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "level/LevelFile.h"
 #include "level/Map.h"
 #include "platform/ScreenBitmaps.h"
+#include "platform/ConfigText.h"
 #include "stage/MapMaker.h"
 #include "tests/support/AllegroTestEnvironment.h"
 
@@ -173,6 +178,112 @@ TEST_F(LevelFileTest, ReadsEachFixtureAsTheGameDoes)
             EXPECT_EQ(readFile(file), before) << "reading must not change the file";
         else
             EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+// What the level reader gave when it asked Allegro for every key, one
+// get_config_* call each: the header, checked against the limits, then the
+// columns.
+struct AllegroReading {
+    std::vector<std::string> columns;
+    int width, height, xStart, yStart;
+};
+
+long long allegroLevelInt(const char* key, int fallback)
+{
+    const int value = get_config_int("LevelLayout", key, fallback);
+    const char* text = get_config_string("LevelLayout", key, nullptr);
+    if (text && *text) {
+        errno = 0;
+        const long long exact = std::strtoll(text, nullptr, 0);
+        if (errno == ERANGE)
+            return exact < 0 ? LLONG_MIN : LLONG_MAX;
+        if (exact < INT_MIN || exact > INT_MAX)
+            return exact;
+    }
+    return value;
+}
+
+AllegroReading readWithAllegro(const std::string& file)
+{
+    set_config_file(file.c_str());
+    LevelHeader header = {allegroLevelInt("WIDTH", 1), allegroLevelInt("MAX_LEVEL_WIDTH", SCREEN_W),
+              allegroLevelInt("MAX_LEVEL_HEIGHT", SCREEN_H), allegroLevelInt("PLAYER_XSTART", SCREEN_W / 2),
+              allegroLevelInt("PLAYER_YSTART", SCREEN_H - 16)};
+    const bool refused = !levelBoundsProblem(header).empty();
+    if (refused)
+        header = emptyLevelHeader();
+    AllegroReading reading{{},
+                           static_cast<int>(header.width),
+                           static_cast<int>(header.height),
+                           static_cast<int>(header.xStart),
+                           static_cast<int>(header.yStart)};
+    for (long long j = 0; j < header.columns; ++j)
+        reading.columns.push_back(refused ? "fts"
+                                          : get_config_string("LevelLayout", columnKey(static_cast<int>(j)).c_str(),
+                                                              "fts"));
+    set_config_file("");
+    return reading;
+}
+
+void expectReadAsAllegroReadsIt(const std::string& file)
+{
+    const AllegroReading expected = readWithAllegro(file);
+    Map map;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    readLevelFile(file, map);
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(columnsOf(map), expected.columns);
+    EXPECT_EQ(MAX_LEVEL_WIDTH, expected.width);
+    EXPECT_EQ(MAX_LEVEL_HEIGHT, expected.height);
+    EXPECT_EQ(PLAYER_XSTART, expected.xStart);
+    EXPECT_EQ(PLAYER_YSTART, expected.yStart);
+    EXPECT_EQ(out, repeated(LOAD_TRACE, expected.columns.size()));
+}
+
+// A small level file as a person might edit one: keys in any case, repeated
+// and misspelt, sections repeated, comments, odd spacing and line ends, and
+// now and then a character beyond ASCII (which Allegro decodes as UTF-8).
+std::string generatedLevel(std::mt19937& random)
+{
+    const char* const lines[] = {"[LevelLayout]", "[levellayout]", "[MonsterLayout]", "[Other]", "WIDTH = 5",
+                                 "width=3", "WIDTH = 0x4", "MAX_LEVEL_WIDTH = 800", "max_level_width = 0640",
+                                 "MAX_LEVEL_HEIGHT = 480", "PLAYER_XSTART = -20", "PLAYER_YSTART=  300  ",
+                                 "c0 = __e", "C0 = mm", "c1 =", "c2 = ..#..", "C3 = >%", "c4 = \xc3\xa4_",
+                                 "# c1 = no", "c0x = 1", "c 2 = split", "\tc3\t=\t_.m\t", "c4=o\x80o",
+                                 "Spawn_Points ="};
+    const char* const ends[] = {"\n", "\r\n", "\r", "\n\r"};
+    std::string text;
+    for (int n = static_cast<int>(random() % 14); n > 0; --n)
+        text += std::string(lines[random() % (sizeof lines / sizeof *lines)]) + ends[random() % 4];
+    return text;
+}
+
+// The one pass over the file gives what Allegro's get_config_* calls gave,
+// for the game's levels, the reader's fixtures and generated files.
+TEST_F(LevelFileTest, ReadsEveryFileAsAllegrosCallsDo)
+{
+    std::vector<std::string> files;
+    for (const char* folder : {"Levels", "tests/fixtures/levels"})
+        for (const auto& entry : std::filesystem::directory_iterator(repoPath(folder)))
+            if (entry.path().extension() == ".lvl")
+                files.push_back(entry.path().string());
+    ASSERT_GE(files.size(), 20u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        expectReadAsAllegroReadsIt(file);
+    }
+    ScopedTempCwd cwd;
+    std::mt19937 random(99);
+    for (int i = 0; i < 500; ++i) {
+        const std::string text = generatedLevel(random);
+        writeFile("level.lvl", text);
+        SCOPED_TRACE(text);
+        expectReadAsAllegroReadsIt("level.lvl");
+        if (HasFailure())
+            return;
     }
 }
 

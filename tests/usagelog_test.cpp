@@ -2,7 +2,10 @@
 // and harmless when the working directory or "log.txt" cannot take them.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,7 +14,9 @@
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/UsageLog.h"
 #include "tests/support/AllegroTestEnvironment.h"
@@ -173,6 +178,187 @@ TEST_F(UsageLogTest, UnwritableLogIsHarmless)
     EXPECT_STREQ(target, "/nonexistent-brasselwick-folder/log.txt");
     struct stat info;
     EXPECT_NE(stat("/nonexistent-brasselwick-folder", &info), 0);
+}
+
+// What Allegro's own routines leave in `file` for one count of `key`.
+void countWithAllegro(const char* file, const char* key)
+{
+    set_config_file(file);
+    set_config_int("Counters", key, get_config_int("Counters", key, 0) + 1);
+    set_config_file("");
+}
+
+// Lines a person or another program might leave in a counters file: keys in
+// any case and spacing, duplicates, numbers about to gain a digit, numbers
+// Allegro reads in hex, octal or not at all, comments, other sections, and
+// a comment beyond ASCII.
+const char* const HAND_LINES[] = {
+    "[Counters]", "[counters]", "  [COUNTERS]  ", "[Other]", "CurrLevelDraw1 = 9", "currleveldraw1=98",
+    "CurrLevelDraw2 =  -1", "CurrLevelDraw3 = 0x1f", "CurrLevelDraw3 = 007", "CurrLevelDraw1 = 2147483647",
+    "CurrLevelDraw2 = 99999999999", "# a comment", "", "   ", "note = some words  ", "20playLevel = 5",
+    "x == 3", "CurrLevelDraw4 =", "\tCurrLevelDraw5\t=\t12\t", "CurrLevelDraw6 = 12abc", "CurrLevelDraw1 = 999",
+    "# Z\xc3\xa4hler", "CurrLevelDraw2 = 4 # four", "10leavingMenu = 0"};
+// Line ends the counters take (a lone "\r" hides a line from the test that
+// tells a counters file from another program's log).
+const char* const LINE_ENDS[] = {"\n", "\r\n"};
+const char* const COUNTED_KEYS[] = {"CurrLevelDraw1", "CurrLevelDraw2", "CurrLevelDraw3", "CurrLevelDraw4",
+                                    "CurrLevelDraw5", "CurrLevelDraw6", "20playLevel",    "10leavingMenu"};
+
+std::string handWrittenLog(std::mt19937& random)
+{
+    std::string text;
+    const int lines = static_cast<int>(random() % 9);
+    for (int i = 0; i < lines; ++i) {
+        text += HAND_LINES[random() % (sizeof HAND_LINES / sizeof *HAND_LINES)];
+        if (i + 1 < lines || random() % 4 != 0)
+            text += LINE_ENDS[random() % 4 == 0 ? 1 : 0];
+    }
+    return text;
+}
+
+// After every count of random sequences, most starting from hand-written
+// files, "log.txt" holds byte for byte what Allegro's reading and writing of
+// a copy gives: in place, rewritten whole, or counted through Allegro.
+TEST_F(UsageLogTest, EveryCountLeavesWhatAllegroWouldWrite)
+{
+    std::mt19937 random(1234);
+    for (int run = 0; run < 400; ++run) {
+        const bool fromNothing = run % 10 == 0;
+        const std::string start = fromNothing ? "" : handWrittenLog(random);
+        unlink("log.txt");
+        unlink("oracle.txt");
+        if (!fromNothing) {
+            writeFile("log.txt", start);
+            writeFile("oracle.txt", start);
+        }
+        for (int step = 0; step < 25; ++step) {
+            const char* key = COUNTED_KEYS[random() % (sizeof COUNTED_KEYS / sizeof *COUNTED_KEYS)];
+            ASSERT_TRUE(countUsage(key)) << "start:\n" << start;
+            countWithAllegro("oracle.txt", key);
+            ASSERT_EQ(readFile("log.txt"), readFile("oracle.txt"))
+                << "run " << run << ", step " << step << ", key " << key << ", start:\n" << start;
+        }
+    }
+}
+
+ino_t inodeOf(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 ? info.st_ino : 0;
+}
+
+struct PlaceCase {
+    const char* what;
+    const char* before;
+    bool inPlace;
+};
+
+// A count writes the digits into the file it finds when the number keeps its
+// width in a file already in Allegro's shape; anything else is written to a
+// new file that replaces the old one whole, so the old file is never cut
+// short on the way.
+TEST_F(UsageLogTest, SameWidthCountIsWrittenInPlaceOtherwiseTheFileIsReplaced)
+{
+    const PlaceCase cases[] = {
+        {"same width", "[Counters]\nCurrLevelDraw1 = 5\n", true},
+        {"same width, large", "[Counters]\n20playLevel = 3\nCurrLevelDraw1 = 4567890\n", true},
+        {"a digit more", "[Counters]\nCurrLevelDraw1 = 9\n", false},
+        {"a new key", "[Counters]\n20playLevel = 3\n", false},
+        {"written by hand", "[Counters]\r\nCurrLevelDraw1 = 5\r\n", false},
+        {"spaced by hand", "[Counters]\nCurrLevelDraw1=5\n", false},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink("log.txt");
+        writeFile("log.txt", c.before);
+        writeFile("oracle.txt", c.before);
+        const ino_t before = inodeOf("log.txt");
+        ASSERT_TRUE(countUsage("CurrLevelDraw1"));
+        countWithAllegro("oracle.txt", "CurrLevelDraw1");
+        EXPECT_EQ(readFile("log.txt"), readFile("oracle.txt"));
+        EXPECT_EQ(inodeOf("log.txt") == before, c.inPlace);
+    }
+}
+
+// A count sees what another program wrote between two counts, even at the
+// same size.
+TEST_F(UsageLogTest, CountSeesChangesMadeByAnotherProgram)
+{
+    writeFile("log.txt", "[Counters]\nCurrLevelDraw1 = 5\n");
+    countUsage("CurrLevelDraw1");
+    writeFile("log.txt", "[Counters]\nCurrLevelDraw1 = 7\n");
+    countUsage("CurrLevelDraw1");
+    EXPECT_EQ(readFile("log.txt"), "[Counters]\nCurrLevelDraw1 = 8\n");
+}
+
+TEST_F(UsageLogTest, KeptPermissionsAndLinkWhenTheFileIsReplaced)
+{
+    writeFile("real.txt", "[Counters]\nCurrLevelDraw1 = 9\n");
+    ASSERT_EQ(chmod("real.txt", 0640), 0);
+    ASSERT_EQ(symlink("real.txt", "log.txt"), 0);
+    ASSERT_TRUE(countUsage("CurrLevelDraw1"));
+    struct stat link, real;
+    ASSERT_EQ(lstat("log.txt", &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    ASSERT_EQ(stat("real.txt", &real), 0);
+    EXPECT_EQ(real.st_mode & 0777, 0640u);
+    EXPECT_EQ(readFile("real.txt"), "[Counters]\nCurrLevelDraw1 = 10\n");
+}
+
+// Another copy of the game that holds the file does not stop this one: the
+// count is skipped and the file stays as the other copy leaves it.
+TEST_F(UsageLogTest, CountHeldUpByAnotherCopyIsSkipped)
+{
+    writeFile("log.txt", "[Counters]\nCurrLevelDraw1 = 5\n");
+    const int other = open("log.txt", O_RDONLY);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    auto counted = std::async(std::launch::async, [] { return countUsage("CurrLevelDraw1"); });
+    if (counted.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        std::fprintf(stderr, "UsageLogTest.CountHeldUpByAnotherCopyIsSkipped: the count waits on the lock\n");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    EXPECT_FALSE(counted.get());
+    EXPECT_EQ(readFile("log.txt"), "[Counters]\nCurrLevelDraw1 = 5\n");
+    close(other);
+    EXPECT_TRUE(countUsage("CurrLevelDraw1"));
+    EXPECT_EQ(readFile("log.txt"), "[Counters]\nCurrLevelDraw1 = 6\n");
+}
+
+// Two copies counting in one folder at once, across a change of width (each
+// replaces the file now and then): no count is half kept, and every count
+// either copy kept is in the file.
+TEST_F(UsageLogTest, TwoCopiesCountingAtOnceKeepEveryKeptCount)
+{
+    writeFile("log.txt", "[Counters]\nCurrLevelDraw1 = 90\n");
+    const int COUNTS = 400;
+    int pipes[2][2];
+    pid_t copies[2];
+    for (int c = 0; c < 2; ++c) {
+        ASSERT_EQ(pipe(pipes[c]), 0);
+        copies[c] = fork();
+        ASSERT_GE(copies[c], 0);
+        if (copies[c] == 0) {
+            int kept = 0;
+            for (int i = 0; i < COUNTS; ++i)
+                kept += countUsage("CurrLevelDraw1") ? 1 : 0;
+            const ssize_t put = write(pipes[c][1], &kept, sizeof kept);
+            _exit(put == sizeof kept ? 0 : 1);
+        }
+        close(pipes[c][1]);
+    }
+    int kept = 0;
+    for (int c = 0; c < 2; ++c) {
+        int one = 0;
+        ASSERT_EQ(read(pipes[c][0], &one, sizeof one), static_cast<ssize_t>(sizeof one));
+        close(pipes[c][0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(copies[c], &status, 0), copies[c]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        kept += one;
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(readFile("log.txt"), "[Counters]\nCurrLevelDraw1 = " + std::to_string(90 + kept) + "\n");
 }
 
 } // namespace

@@ -207,9 +207,12 @@ void GameState::hitPlayerWithEnemyShots()
 
 // Shots are tested before the hit box, so a shot and a strike landing in the
 // same tick deal only the shot's damage: the strike finds the enemy blinking.
-void GameState::hitEnemy(BasicEnemy& enemy)
+// Only the shots the index finds near the enemy are tested, in list order;
+// the others could not touch it.
+void GameState::hitEnemy(BasicEnemy& enemy, const ShotIndex& shots)
 {
-    for (size_t i = 0; i < projectiles.size(); ++i) {
+    shots.candidates(enemy, nearbyShots);
+    for (size_t i : nearbyShots) {
         Projectile& shot = *projectiles[i];
         if (enemy.checkCollision(shot) != CONTACT_NONE) {
             shot.state = STATE_REMOVE; // spent even on a blinking enemy
@@ -221,8 +224,12 @@ void GameState::hitEnemy(BasicEnemy& enemy)
             dealDamage(enemy, MELEE_DAMAGE, MELEE_HURT_TICKS);
 }
 
+// The hero's shots stay in place across the level until the enemies are
+// done (they move afterwards, and only the hero fires them), so one index
+// serves every enemy of the tick.
 void GameState::updateEnemies(Map& map)
 {
+    shotIndex.build(projectiles);
     for (size_t i = 0; i < enemies.size(); ++i) {
         BasicEnemy* enemy = enemies[i];
         // In edit mode the enemies hold still but can still be hit.
@@ -231,7 +238,7 @@ void GameState::updateEnemies(Map& map)
             enemy->update(map);
         }
         if (enemy->health > 0)
-            hitEnemy(*enemy);
+            hitEnemy(*enemy, shotIndex);
         // Spikes hurt enemies too: whatever emptied its health, the enemy
         // leaves the world as one the hero killed, instead of standing frozen.
         if (enemy->health <= 0) {

@@ -5,6 +5,7 @@
 
 #include "actors/Player.h"
 #include "actors/Projectile.h"
+#include "world/ShotIndex.h"
 
 class Map;
 class BasicEnemy;
@@ -24,6 +25,9 @@ public:
     // it is released, unless an editor command key joins it first.
     bool editorReversalPending = false;
     int nextGrooveChange = 0;
+    // Scratch lists of one tick's enemy tests, kept to spare allocations.
+    ShotIndex shotIndex;
+    std::vector<size_t> nearbyShots;
 
     GameState();
     void load();
@@ -36,7 +40,7 @@ public:
     void sendPlayerToStart();
     void hitPlayerWithEnemyShots();
     void updateEnemies(Map& map);
-    void hitEnemy(BasicEnemy& enemy);
+    void hitEnemy(BasicEnemy& enemy, const ShotIndex& shots);
     void updateCamera();
     void handleGravityKey();
     void holdGravityKeyInEditor();

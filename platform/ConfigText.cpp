@@ -1,0 +1,167 @@
+#include "platform/ConfigText.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The white space Allegro skips around names and values (uisspace, on the
+// characters plain text can hold).
+bool isConfigSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool isSectionLine(const std::string& name) { return name.front() == '[' && name.back() == ']'; }
+
+// The section's name as Allegro compares it with section lines: in brackets.
+std::string bracketed(const char* section)
+{
+    std::string name = section ? section : "";
+    if (name.empty())
+        return name;
+    if (name.front() != '[')
+        name.insert(name.begin(), '[');
+    if (name.back() != ']')
+        name.push_back(']');
+    return name;
+}
+
+// One line without its line end: a name runs up to white space, "=" or "#";
+// the value follows after any white space and "=" signs, without trailing
+// white space. A line without a name is kept whole.
+ConfigText::Entry entryOf(std::string_view line)
+{
+    ConfigText::Entry entry;
+    size_t i = 0;
+    while (i < line.size() && isConfigSpace(line[i]))
+        ++i;
+    const size_t nameStart = i;
+    while (i < line.size() && !isConfigSpace(line[i]) && line[i] != '=' && line[i] != '#')
+        ++i;
+    if (i == nameStart) {
+        entry.value = std::string(line);
+        return entry;
+    }
+    entry.named = true;
+    entry.name = std::string(line.substr(nameStart, i - nameStart));
+    while (i < line.size() && (isConfigSpace(line[i]) || line[i] == '='))
+        ++i;
+    size_t end = line.size();
+    while (end > i && isConfigSpace(line[end - 1]))
+        --end;
+    entry.value = std::string(line.substr(i, end - i));
+    return entry;
+}
+
+} // namespace
+
+bool configNamesEqual(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowered(a[i]) != lowered(b[i]))
+            return false;
+    return true;
+}
+
+int configIntOf(const char* value) { return static_cast<int>(std::strtol(value, nullptr, 0)); }
+
+bool ConfigText::isPlain(std::string_view bytes)
+{
+    for (char c : bytes)
+        if (c <= 0) // NUL, or a byte above 127 (char is signed here)
+            return false;
+    return true;
+}
+
+// A line ends at "\r" or "\n"; "\r\n" and "\n\r" count as one line end.
+ConfigText ConfigText::parse(std::string_view bytes)
+{
+    ConfigText config;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        config.entries.push_back(entryOf(bytes.substr(pos, end - pos)));
+        pos = end;
+        if (pos < bytes.size()) {
+            const char first = bytes[pos++];
+            if (pos < bytes.size() && bytes[pos] != first && (bytes[pos] == '\r' || bytes[pos] == '\n'))
+                ++pos;
+        }
+    }
+    return config;
+}
+
+std::string ConfigText::text() const
+{
+    std::string out;
+    for (const Entry& entry : entries) {
+        if (entry.named) {
+            out += entry.name;
+            if (entry.name.front() != '[')
+                out += " = ";
+        }
+        out += entry.value;
+        out += '\n';
+    }
+    return out;
+}
+
+size_t ConfigText::offsetOf(size_t index) const
+{
+    size_t offset = 0;
+    for (size_t i = 0; i < index && i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        if (entry.named)
+            offset += entry.name.size() + (entry.name.front() != '[' ? 3 : 0);
+        offset += entry.value.size() + 1;
+    }
+    return offset;
+}
+
+int ConfigText::find(const char* section, const char* key) const
+{
+    const std::string wanted = bracketed(section);
+    bool inSection = wanted.empty();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        if (!entry.named)
+            continue;
+        if (isSectionLine(entry.name))
+            inSection = configNamesEqual(wanted, entry.name);
+        // Allegro finds a key that itself looks like a section in any section.
+        if ((inSection || key[0] == '[') && configNamesEqual(entry.name, key))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::unordered_map<std::string, int> ConfigText::sectionTable(const char* section) const
+{
+    const std::string wanted = bracketed(section);
+    bool inSection = wanted.empty();
+    std::unordered_map<std::string, int> table;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        if (!entry.named)
+            continue;
+        if (isSectionLine(entry.name))
+            inSection = configNamesEqual(wanted, entry.name);
+        if (!inSection || entry.name.front() == '[')
+            continue;
+        std::string lower = entry.name;
+        for (char& c : lower)
+            c = lowered(c);
+        table.emplace(lower, static_cast<int>(i)); // the first one stays
+    }
+    return table;
+}
+
+const char* ConfigText::valueOr(int index, const char* fallback) const
+{
+    if (index < 0 || entries[static_cast<size_t>(index)].value.empty())
+        return fallback;
+    return entries[static_cast<size_t>(index)].value.c_str();
+}
