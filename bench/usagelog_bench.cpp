@@ -1,19 +1,28 @@
-// What the usage counters cost a frame: the six counts of one level drawing
-// ("CurrLevelDraw1" to "CurrLevelDraw6", each a read and a write of
-// "log.txt") against one whole frame of play measured in the same run (the
-// level drawing, which includes those six counts, the actors and the copy of
-// the camera's window), on the frame benchmark's view of mixed cells with
-// twenty enemies. Also shows the six bare Allegro read-add-write sequences,
-// so the cost of checking that "log.txt" is a counters file shows as well.
-// Run from the repository root (it reads data/) under an X display:
+// What the usage counters cost a frame, on "log.txt" in a scratch folder of
+// the disk the player would use, each figure against a baseline measured in
+// the same run:
+// - the six counts of one level drawing ("CurrLevelDraw1" to "CurrLevelDraw6")
+//   against one bare 1024 x 768 16-bit blit of the back buffer;
+// - one whole frame of play with its six counts against the same frame with
+//   the counts skipped (a folder named "log.txt" makes every count give up
+//   at once), on the frame benchmark's view of mixed cells and twenty enemies;
+// - what a second of play at that frame rate asks of the disk: how often
+//   "log.txt" was replaced whole, and the bytes the kernel counted as sent
+//   toward the disk (write_bytes of /proc/self/io: a page dirtied again is
+//   not counted again until the system has written it back).
+// Also shows the six bare Allegro read-add-write sequences the counts
+// replace. Run from the repository root (it reads data/) under an X display:
 //   scripts/xvfb-run-here build/bench/usagelog_bench [folder]
-// "log.txt" goes to a fresh scratch folder inside `folder` (default /tmp);
-// the cost is mostly the file system's, so try /dev/shm for a memory one.
+// "log.txt" goes to a fresh scratch folder inside `folder` (default /tmp,
+// an ordinary disk here); try /dev/shm for a memory one.
 #include <allegro.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,29 +46,52 @@ void sixCounts()
         countUsage(key);
 }
 
-// The read-add-write through Allegro's configuration routines alone.
+// The read-add-write through Allegro's configuration routines alone, as
+// every count did before (a file of its own, so the counts' file keeps its
+// numbers' widths).
 void sixBareAllegroCounts()
 {
     for (const char* key : FRAME_KEYS) {
-        set_config_file("log.txt");
+        set_config_file("allegro.txt");
         set_config_int("Counters", key, get_config_int("Counters", key, 0) + 1);
         set_config_file("");
     }
 }
 
 // A "log.txt" as a long game leaves it: every key of the game, large counts.
-void writeFullLog()
+void writeFullLog(const char* name)
 {
     const char* keys[] = {"10leavingMenu",     "205playLevelHasNoName", "20playLevel",       "21playLevelLoaded",
                           "210playLevelClick", "211playLevelClick",     "212playLevelClick", "213playLevelClick",
                           "214playLevelClick", "30exitingPlayLevel"};
-    FILE* log = std::fopen("log.txt", "w");
+    FILE* log = std::fopen(name, "w");
     std::fprintf(log, "[Counters]\n");
     for (const char* key : keys)
         std::fprintf(log, "%s = %d\n", key, 123);
     for (const char* key : FRAME_KEYS)
         std::fprintf(log, "%s = %d\n", key, 4567890);
     std::fclose(log);
+}
+
+// The bytes this process has had the kernel send toward the disk so far.
+long long writeBytesSoFar()
+{
+    FILE* io = std::fopen("/proc/self/io", "r");
+    if (!io)
+        return -1;
+    char line[128];
+    long long bytes = -1;
+    while (std::fgets(line, sizeof line, io))
+        if (std::sscanf(line, "write_bytes: %lld", &bytes) == 1)
+            break;
+    std::fclose(io);
+    return bytes;
+}
+
+ino_t logInode()
+{
+    struct stat info;
+    return stat("log.txt", &info) == 0 ? info.st_ino : 0;
 }
 
 } // namespace
@@ -77,6 +109,7 @@ int main(int argc, char** argv)
     GameState state;
     Map map;
     buildMixedScene(state, map);
+    const auto bareBlit = [&] { blit(db, target, state.cameraX, state.cameraY, 0, 0, SCREEN_W, SCREEN_H); };
     const auto oneFrame = [&] { drawOneFrame(state, map, target); };
 
     // The counters go to a scratch folder, as a player's "log.txt" would.
@@ -88,29 +121,59 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("log.txt in %s\n", scratch.data());
-    writeFullLog();
+    writeFullLog("log.txt");
+    writeFullLog("allegro.txt");
 
     oneFrame(); // the first frame composes the tile sprites
-    std::vector<double> frames, counts, bare;
+    std::vector<double> blits, frames, counts, bare;
     for (int round = 0; round < 400; ++round) {
+        blits.push_back(timeOnePass(bareBlit));
         frames.push_back(timeOnePass(oneFrame));
         counts.push_back(timeOnePass(sixCounts));
         bare.push_back(timeOnePass(sixBareAllegroCounts));
     }
 
-    std::printf("background: %s\n", imagePool.getImage("bg-r") != MISSING_BMP ? "bg-r" : "fallback picture");
-    std::printf("one frame (with its six counts) %8.1f us quickest, %8.1f us lower quartile (400 passes)\n",
-                quickest(frames), lowQuartile(frames));
-    std::printf("six counts                      %8.1f us quickest, %8.1f us lower quartile\n", quickest(counts),
-                lowQuartile(counts));
-    std::printf("six bare Allegro increments     %8.1f us quickest, %8.1f us lower quartile\n", quickest(bare),
-                lowQuartile(bare));
-    std::printf("counts / frame                  %8.2f quickest, %8.2f lower quartile\n",
-                quickest(counts) / quickest(frames), lowQuartile(counts) / lowQuartile(frames));
-    std::printf("counts / bare Allegro           %8.2f quickest, %8.2f lower quartile\n",
-                quickest(counts) / quickest(bare), lowQuartile(counts) / lowQuartile(bare));
+    // A second of play at the measured frame rate, six counts a frame.
+    const int framesPerSecond = static_cast<int>(1e6 / lowQuartile(frames));
+    int replaced = 0;
+    const long long bytesBefore = writeBytesSoFar();
+    for (int i = 0; i < framesPerSecond; ++i) {
+        const ino_t before = logInode();
+        sixCounts();
+        replaced += logInode() != before ? 1 : 0;
+    }
+    const long long bytesSent = writeBytesSoFar() - bytesBefore;
 
-    unlink("log.txt");
+    // The same frames with the counts skipped.
+    std::rename("log.txt", "kept.txt");
+    mkdir("log.txt", 0755);
+    std::vector<double> framesWithout;
+    for (int round = 0; round < 400; ++round)
+        framesWithout.push_back(timeOnePass(oneFrame));
+    rmdir("log.txt");
+
+    std::printf("background: %s\n", imagePool.getImage("bg-r") != MISSING_BMP ? "bg-r" : "fallback picture");
+    std::printf("bare 1024 x 768 blit             %8.1f us quickest, %8.1f us lower quartile (400 passes)\n",
+                quickest(blits), lowQuartile(blits));
+    std::printf("six counts                       %8.1f us quickest, %8.1f us lower quartile\n", quickest(counts),
+                lowQuartile(counts));
+    std::printf("six bare Allegro increments      %8.1f us quickest, %8.1f us lower quartile\n", quickest(bare),
+                lowQuartile(bare));
+    std::printf("one frame, counts on             %8.1f us quickest, %8.1f us lower quartile\n", quickest(frames),
+                lowQuartile(frames));
+    std::printf("one frame, counts skipped        %8.1f us quickest, %8.1f us lower quartile\n",
+                quickest(framesWithout), lowQuartile(framesWithout));
+    std::printf("six counts / bare blit           %8.2f quickest, %8.2f lower quartile (goal: at most 1)\n",
+                quickest(counts) / quickest(blits), lowQuartile(counts) / lowQuartile(blits));
+    std::printf("six bare Allegro / bare blit     %8.2f quickest, %8.2f lower quartile\n",
+                quickest(bare) / quickest(blits), lowQuartile(bare) / lowQuartile(blits));
+    std::printf("frame rate, counts on / skipped  %8.2f quickest, %8.2f lower quartile (goal: 1)\n",
+                quickest(framesWithout) / quickest(frames), lowQuartile(framesWithout) / lowQuartile(frames));
+    std::printf("one second of play (%d frames): log.txt replaced %d times, %lld bytes toward the disk\n",
+                framesPerSecond, replaced, bytesSent);
+
+    std::remove("kept.txt");
+    std::remove("allegro.txt");
     rmdir(scratch.data());
     state.unloadAll();
     destroy_bitmap(target);

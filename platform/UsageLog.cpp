@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,17 +53,40 @@ bool isConfigText(std::string_view text)
 const int LOCK_TRIES = 20;
 const useconds_t LOCK_RETRY_PAUSE_US = 100;
 
-// The log file, opened for reading and writing, created empty when missing,
-// and closed when this goes out of scope.
-struct OpenLog {
+// The log file as the counts keep it between frames: open for reading and
+// writing, with the text last read or written and its entries, so a count
+// that finds the same bytes does not split them again. Kept by the process
+// that opened it (a copy of the game forked from this one opens its own).
+struct KeptLog {
     int fd = -1;
     struct stat info {};
-    ~OpenLog()
+    std::string text;      // as last read or written
+    std::string splitText; // the text `config` holds, split
+    ConfigText config;
+    bool inAllegroShape = false; // config.text() == splitText
+
+    void drop()
     {
         if (fd >= 0)
             close(fd);
+        fd = -1;
+        text.clear();
+        splitText.clear();
+        config.entries.clear();
+        inAllegroShape = true; // no entries: the empty text
     }
 };
+
+KeptLog kept;
+
+// A copy of the game forked from this one shares the open file, and flock
+// would take the two for one: the child opens its own.
+void forgetInheritedLog()
+{
+    if (kept.fd >= 0)
+        close(kept.fd);
+    kept.fd = -1;
+}
 
 bool lockQuickly(int fd)
 {
@@ -74,40 +98,72 @@ bool lockQuickly(int fd)
     return false;
 }
 
-// Opens "log.txt" and locks it. A copy that rewrote the file while this one
-// waited has renamed a new file over the one locked here: then the new one is
-// opened and locked in turn. Opening without waiting keeps a pipe from
-// stopping the game; a folder, or a file that cannot be written, fails here.
-bool openLocked(OpenLog& log)
+// Whether the name still leads to the file held open: not when another copy
+// of the game (or another program) has renamed a new file over it, removed
+// it, or the game now runs in another folder.
+bool stillNamed(const KeptLog& log, struct stat& named)
 {
+    return stat(USAGE_LOG, &named) == 0 && named.st_dev == log.info.st_dev && named.st_ino == log.info.st_ino;
+}
+
+// Locks "log.txt", opening it first (created empty when missing) unless the
+// file kept open is still the one the name leads to. The name is checked
+// again once the lock is held, since a copy that rewrote the file meanwhile
+// renamed a new one over the file locked here. Opening without waiting keeps
+// a pipe from stopping the game; a folder, or a file that cannot be written,
+// fails here.
+bool lockLog(KeptLog& log)
+{
+    static const bool forkWatched = pthread_atfork(nullptr, nullptr, forgetInheritedLog) == 0;
+    (void)forkWatched;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        log.fd = open(USAGE_LOG, O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (log.fd < 0 || !lockQuickly(log.fd))
+        if (log.fd < 0) {
+            log.fd = open(USAGE_LOG, O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+            if (log.fd < 0 || fstat(log.fd, &log.info) != 0) {
+                log.drop();
+                return false;
+            }
+        }
+        if (!lockQuickly(log.fd))
             return false;
         struct stat named;
-        if (fstat(log.fd, &log.info) != 0 || stat(USAGE_LOG, &named) != 0)
-            return false;
-        if (named.st_dev == log.info.st_dev && named.st_ino == log.info.st_ino)
+        if (stillNamed(log, named)) {
+            log.info = named;
             return true;
-        close(log.fd);
-        log.fd = -1;
+        }
+        log.drop();
     }
     return false;
 }
 
-// The whole file, when it is a regular file small enough to be a counters file.
-bool readWhole(const OpenLog& log, std::string& text)
+void unlockLog(const KeptLog& log)
 {
+    if (log.fd >= 0)
+        flock(log.fd, LOCK_UN);
+}
+
+// The whole file, when it is a regular file small enough to be a counters
+// file, into `text`; left as it is when the file holds the same bytes.
+bool readWhole(const KeptLog& log, std::string& text)
+{
+    static char bytes[USAGE_LOG_MAX_BYTES + 1];
     if (!S_ISREG(log.info.st_mode) || log.info.st_size > USAGE_LOG_MAX_BYTES)
         return false;
-    text.resize(USAGE_LOG_MAX_BYTES + 1);
     size_t length = 0;
-    ssize_t got = 0;
-    while (length < text.size() &&
-           (got = pread(log.fd, &text[length], text.size() - length, static_cast<off_t>(length))) > 0)
+    while (length < sizeof bytes) {
+        const size_t wanted = sizeof bytes - length;
+        const ssize_t got = pread(log.fd, bytes + length, wanted, static_cast<off_t>(length));
+        if (got < 0)
+            return false;
         length += static_cast<size_t>(got);
-    text.resize(length);
-    return got >= 0 && length <= static_cast<size_t>(USAGE_LOG_MAX_BYTES);
+        if (static_cast<size_t>(got) < wanted) // the end of a regular file
+            break;
+    }
+    if (length > static_cast<size_t>(USAGE_LOG_MAX_BYTES))
+        return false;
+    if (std::string_view(bytes, length) != text)
+        text.assign(bytes, length);
+    return true;
 }
 
 bool writeAll(int fd, const std::string& bytes, off_t offset)
@@ -191,32 +247,47 @@ void addCounter(ConfigText& config, const char* key, const std::string& value)
 // the shape Allegro writes and the number keeps its width (the usual case),
 // only its digits are written, in place: one small write to a page the
 // system already holds. Anything else replaces the whole file.
-bool countInPlainText(const OpenLog& log, const std::string& text, const char* key)
+bool countInPlainText(KeptLog& log, const char* key)
 {
-    ConfigText config = ConfigText::parse(text);
+    if (log.splitText != log.text) {
+        log.config = ConfigText::parse(log.text);
+        log.inAllegroShape = log.config.text() == log.text;
+        log.splitText = log.text;
+    }
+    ConfigText& config = log.config;
     const int index = config.find(USAGE_SECTION, key);
     const std::string next = nextCount(config, index);
     if (index >= 0) {
         ConfigText::Entry& entry = config.entries[static_cast<size_t>(index)];
-        if (entry.value.size() == next.size() && config.text() == text) {
+        if (entry.value.size() == next.size() && log.inAllegroShape) {
             const size_t digitsAt = config.offsetOf(static_cast<size_t>(index)) + entry.name.size() + 3;
-            return writeAll(log.fd, next, static_cast<off_t>(digitsAt));
+            if (!writeAll(log.fd, next, static_cast<off_t>(digitsAt))) {
+                log.drop();
+                return false;
+            }
+            entry.value = next;
+            log.text.replace(digitsAt, next.size(), next);
+            log.splitText = log.text;
+            return true;
         }
         entry.value = next;
     } else {
         addCounter(config, key, next);
     }
     const std::string bytes = config.text();
-    return replaceWhole(replacedPath(), log.info.st_mode,
-                        [&](int fd, const std::string&) { return writeAll(fd, bytes, 0); });
+    const bool replaced =
+        replaceWhole(replacedPath(), log.info.st_mode, [&](int fd, const std::string&) { return writeAll(fd, bytes, 0); });
+    log.drop(); // the next count opens the new file, or reads this one again
+    return replaced;
 }
 
 // Text this game does not split itself (characters beyond ASCII, which
 // Allegro decodes as UTF-8): Allegro's own routines count in a copy, which
 // then replaces the file.
-bool countThroughAllegro(const OpenLog& log, const std::string& text, const char* key)
+bool countThroughAllegro(KeptLog& log, const char* key)
 {
-    return replaceWhole(replacedPath(), log.info.st_mode, [&](int fd, const std::string& temp) {
+    const std::string text = log.text;
+    const bool replaced = replaceWhole(replacedPath(), log.info.st_mode, [&](int fd, const std::string& temp) {
         if (!writeAll(fd, text, 0))
             return false;
         set_config_file(temp.c_str());
@@ -225,6 +296,18 @@ bool countThroughAllegro(const OpenLog& log, const std::string& text, const char
         struct stat written;
         return fstat(fd, &written) == 0 && written.st_size > 0; // Allegro's writer does not say when it fails
     });
+    log.drop();
+    return replaced;
+}
+
+// Reads, adds one and writes while the lock is held.
+bool countLocked(KeptLog& log, const char* key)
+{
+    if (!readWhole(log, log.text) || !isConfigText(log.text))
+        return false;
+    if (ConfigText::isPlain(log.text))
+        return countInPlainText(log, key);
+    return countThroughAllegro(log, key);
 }
 
 } // namespace
@@ -237,11 +320,11 @@ bool countThroughAllegro(const OpenLog& log, const std::string& text, const char
 bool countUsage(const char* key)
 {
     set_config_file("");
-    OpenLog log;
-    std::string text;
-    if (!openLocked(log) || !readWhole(log, text) || !isConfigText(text))
+    if (!lockLog(kept))
         return false;
-    if (ConfigText::isPlain(text))
-        return countInPlainText(log, text, key);
-    return countThroughAllegro(log, text, key);
+    // A file replaced whole is closed, and its lock released, only after the
+    // rename: a copy waiting for that lock then finds the name leads elsewhere.
+    const bool counted = countLocked(kept, key);
+    unlockLog(kept);
+    return counted;
 }
