@@ -3,9 +3,10 @@
 // the same run:
 // - the six counts of one level drawing ("CurrLevelDraw1" to "CurrLevelDraw6")
 //   against one bare 1024 x 768 16-bit blit of the back buffer;
-// - one whole frame of play with its six counts against the same frame with
-//   the counts skipped (a folder named "log.txt" makes every count give up
-//   at once), on the frame benchmark's view of mixed cells and twenty enemies;
+// - one whole frame of play with its six counts against the same frame
+//   without them, on the frame benchmark's view of mixed cells and twenty
+//   enemies (the benchmark is linked with every call of countUsage going
+//   through a switch of its own, so the counts can be left out);
 // - what a second of play at that frame rate asks of the disk: how often
 //   "log.txt" was replaced whole, and the bytes the kernel counted as sent
 //   toward the disk (write_bytes of /proc/self/io: a page dirtied again is
@@ -34,6 +35,14 @@
 #include "platform/UsageLog.h"
 #include "world/GameState.h"
 
+
+// The linker sends every call of countUsage here (see bench/CMakeLists.txt).
+bool g_countingOn = true;
+extern "C" bool __real__Z10countUsagePKc(const char* key);
+extern "C" bool __wrap__Z10countUsagePKc(const char* key)
+{
+    return g_countingOn ? __real__Z10countUsagePKc(key) : false;
+}
 
 namespace {
 
@@ -144,13 +153,12 @@ int main(int argc, char** argv)
     }
     const long long bytesSent = writeBytesSoFar() - bytesBefore;
 
-    // The same frames with the counts skipped.
-    std::rename("log.txt", "kept.txt");
-    mkdir("log.txt", 0755);
+    // The same frames without counts.
+    g_countingOn = false;
     std::vector<double> framesWithout;
     for (int round = 0; round < 400; ++round)
         framesWithout.push_back(timeOnePass(oneFrame));
-    rmdir("log.txt");
+    g_countingOn = true;
 
     std::printf("background: %s\n", imagePool.getImage("bg-r") != MISSING_BMP ? "bg-r" : "fallback picture");
     std::printf("bare 1024 x 768 blit             %8.1f us quickest, %8.1f us lower quartile (400 passes)\n",
@@ -161,18 +169,18 @@ int main(int argc, char** argv)
                 lowQuartile(bare));
     std::printf("one frame, counts on             %8.1f us quickest, %8.1f us lower quartile\n", quickest(frames),
                 lowQuartile(frames));
-    std::printf("one frame, counts skipped        %8.1f us quickest, %8.1f us lower quartile\n",
+    std::printf("one frame without counts         %8.1f us quickest, %8.1f us lower quartile\n",
                 quickest(framesWithout), lowQuartile(framesWithout));
     std::printf("six counts / bare blit           %8.2f quickest, %8.2f lower quartile (goal: at most 1)\n",
                 quickest(counts) / quickest(blits), lowQuartile(counts) / lowQuartile(blits));
     std::printf("six bare Allegro / bare blit     %8.2f quickest, %8.2f lower quartile\n",
                 quickest(bare) / quickest(blits), lowQuartile(bare) / lowQuartile(blits));
-    std::printf("frame rate, counts on / skipped  %8.2f quickest, %8.2f lower quartile (goal: 1)\n",
+    std::printf("frame rate, counts on / off     %8.2f quickest, %8.2f lower quartile (goal: 1)\n",
                 quickest(framesWithout) / quickest(frames), lowQuartile(framesWithout) / lowQuartile(frames));
     std::printf("one second of play (%d frames): log.txt replaced %d times, %lld bytes toward the disk\n",
                 framesPerSecond, replaced, bytesSent);
 
-    std::remove("kept.txt");
+    std::remove("log.txt");
     std::remove("allegro.txt");
     rmdir(scratch.data());
     state.unloadAll();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "audio/sound.h"
@@ -65,11 +66,6 @@ public:
         return text ? configIntOf(text) : fallback;
     }
 
-private:
-    bool tabled = false;
-    ConfigText config;
-    std::unordered_map<std::string, int> table;
-
     // The bytes Allegro would read: nothing for a missing file, the whole of
     // a regular file. False when only Allegro itself reads the file alike.
     static bool readPlainText(const std::string& fileName, std::string& text)
@@ -90,6 +86,11 @@ private:
         std::fclose(file);
         return whole && ConfigText::isPlain(text);
     }
+
+private:
+    bool tabled = false;
+    ConfigText config;
+    std::unordered_map<std::string, int> table;
 };
 
 // The key's number as get_config_int reads it. A number too large for an int
@@ -148,6 +149,25 @@ std::string columnText(const std::vector<char>& column)
     return text;
 }
 
+// Writes the level key by key through Allegro's configuration routines, for
+// the files that only Allegro itself reads alike.
+void writeThroughAllegro(const Map& map, const std::string& fileName, const std::string& spawnPoints)
+{
+    // Allegro loads what the file holds now: keys this save does not set, such
+    // as columns beyond a shrunken WIDTH, stay in the file.
+    set_config_file(fileName.c_str());
+    const int columns = static_cast<int>(map.layout.size());
+    set_config_int(LAYOUT_SECTION, "WIDTH", columns);
+    set_config_int(LAYOUT_SECTION, "MAX_LEVEL_WIDTH", MAX_LEVEL_WIDTH);
+    set_config_int(LAYOUT_SECTION, "MAX_LEVEL_HEIGHT", MAX_LEVEL_HEIGHT);
+    set_config_int(LAYOUT_SECTION, "PLAYER_XSTART", PLAYER_XSTART);
+    set_config_int(LAYOUT_SECTION, "PLAYER_YSTART", PLAYER_YSTART);
+    for (int i = 0; i < columns; ++i)
+        set_config_string(LAYOUT_SECTION, columnKey(i).c_str(), columnText(map.layout[i]).c_str());
+    set_config_string(MONSTER_SECTION, "Spawn_Points", spawnPoints.c_str());
+    set_config_file(""); // writes the file
+}
+
 } // namespace
 
 LevelHeader emptyLevelHeader() { return {1, SCREEN_W, SCREEN_H, SCREEN_W / 2, SCREEN_H - 16}; }
@@ -199,21 +219,38 @@ bool levelFileHolds(const Map& map, const std::string& fileName)
     return same;
 }
 
+// What Allegro's set_config_file, set_config_int / set_config_string for
+// each key and set_config_file("") write, in one pass over the file when it
+// is plain text (the keys of a level of thousands of columns would each be
+// looked up through the whole file otherwise).
 void writeLevelFile(const Map& map, const std::string& fileName, const std::string& spawnPoints)
 {
-    // Allegro loads what the file holds now: keys this save does not set, such
-    // as columns beyond a shrunken WIDTH, stay in the file.
-    set_config_file(fileName.c_str());
     const int columns = static_cast<int>(map.layout.size());
-    set_config_int(LAYOUT_SECTION, "WIDTH", columns);
-    set_config_int(LAYOUT_SECTION, "MAX_LEVEL_WIDTH", MAX_LEVEL_WIDTH);
-    set_config_int(LAYOUT_SECTION, "MAX_LEVEL_HEIGHT", MAX_LEVEL_HEIGHT);
-    set_config_int(LAYOUT_SECTION, "PLAYER_XSTART", PLAYER_XSTART);
-    set_config_int(LAYOUT_SECTION, "PLAYER_YSTART", PLAYER_YSTART);
+    std::string text;
+    if (!LayoutKeys::readPlainText(fileName, text)) {
+        writeThroughAllegro(map, fileName, spawnPoints);
+        return;
+    }
+    set_config_file(""); // writes out the configuration that was current
+    std::vector<std::pair<std::string, std::string>> values = {
+        {"WIDTH", std::to_string(columns)},
+        {"MAX_LEVEL_WIDTH", std::to_string(MAX_LEVEL_WIDTH)},
+        {"MAX_LEVEL_HEIGHT", std::to_string(MAX_LEVEL_HEIGHT)},
+        {"PLAYER_XSTART", std::to_string(PLAYER_XSTART)},
+        {"PLAYER_YSTART", std::to_string(PLAYER_YSTART)},
+    };
     for (int i = 0; i < columns; ++i)
-        set_config_string(LAYOUT_SECTION, columnKey(i).c_str(), columnText(map.layout[i]).c_str());
-    set_config_string(MONSTER_SECTION, "Spawn_Points", spawnPoints.c_str());
-    set_config_file(""); // writes the file
+        values.emplace_back(columnKey(i), columnText(map.layout[i]));
+    ConfigText config = ConfigText::parse(text);
+    config.setAll(LAYOUT_SECTION, values);
+    config.set(MONSTER_SECTION, "Spawn_Points", spawnPoints);
+    const std::string written = config.text();
+    // Like Allegro's writer: a file that cannot be written is left as it is.
+    FILE* file = std::fopen(fileName.c_str(), "wb");
+    if (!file)
+        return;
+    std::fwrite(written.data(), 1, written.size(), file);
+    std::fclose(file);
 }
 
 void readLevelFile(const std::string& fileName, Map& map)

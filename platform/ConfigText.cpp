@@ -165,3 +165,92 @@ const char* ConfigText::valueOr(int index, const char* fallback) const
         return fallback;
     return entries[static_cast<size_t>(index)].value.c_str();
 }
+
+namespace {
+
+// The first line named `name`, in any section.
+size_t firstNamed(const std::vector<ConfigText::Entry>& entries, const std::string& name)
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].named && configNamesEqual(entries[i].name, name))
+            return i;
+    return entries.size();
+}
+
+bool isBlank(const ConfigText::Entry& entry) { return !entry.named && entry.value.empty(); }
+
+// Where set_config_string puts a new key of `section`: the position after the
+// last line of the section's first run before a blank line, the section line
+// added at the end first when the file has none.
+size_t placeForNewKey(std::vector<ConfigText::Entry>& entries, const std::string& section)
+{
+    size_t at = firstNamed(entries, section);
+    if (at == entries.size()) {
+        if (!entries.empty() && !entries.back().value.empty())
+            entries.push_back({});
+        entries.push_back({true, section, ""});
+        at = entries.size() - 1;
+    }
+    while (at + 1 < entries.size() && !isBlank(entries[at + 1]))
+        ++at;
+    return at + 1;
+}
+
+} // namespace
+
+void ConfigText::set(const char* section, const char* key, const std::string& value)
+{
+    const int found = find(section, key);
+    if (found >= 0) {
+        if (value.empty())
+            entries.erase(entries.begin() + found);
+        else
+            entries[static_cast<size_t>(found)].value = value;
+        return;
+    }
+    if (value.empty())
+        return;
+    const size_t at = placeForNewKey(entries, bracketed(section));
+    entries.insert(entries.begin() + static_cast<long>(at), {true, key, value});
+}
+
+// Each key is looked up once and set once, and setting one never changes
+// which line another finds first: the lookups all go to one table of the
+// entries as they were. A removed line takes no part in where the section's
+// first run ends (it was not blank), so the new keys go, in order, where the
+// first of them would.
+void ConfigText::setAll(const char* section, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    const auto table = sectionTable(section);
+    std::vector<bool> removed(entries.size(), false);
+    std::vector<Entry> added;
+    for (const auto& [key, value] : values) {
+        std::string lower = key;
+        for (char& c : lower)
+            c = lowered(c);
+        const auto found = table.find(lower);
+        if (found != table.end()) {
+            if (value.empty())
+                removed[static_cast<size_t>(found->second)] = true;
+            else
+                entries[static_cast<size_t>(found->second)].value = value;
+        } else if (!value.empty()) {
+            added.push_back({true, key, value});
+        }
+    }
+    size_t at = entries.size();
+    if (!added.empty()) {
+        at = placeForNewKey(entries, bracketed(section));
+        removed.resize(entries.size(), false);
+    }
+    std::vector<Entry> result;
+    result.reserve(entries.size() + added.size());
+    for (size_t i = 0; i <= entries.size(); ++i) {
+        if (i == at)
+            for (Entry& entry : added)
+                result.push_back(std::move(entry));
+        if (i < entries.size() && !removed[i])
+            result.push_back(std::move(entries[i]));
+    }
+    entries = std::move(result);
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class ConfigText {
@@ -44,6 +45,17 @@ public:
     // What get_config_string gives: the entry's value, or `fallback` when the
     // key is missing or its value empty.
     const char* valueOr(int index, const char* fallback) const;
+
+    // What set_config_string does: the value replaces the first one found;
+    // an empty value removes the key; a new key goes after the last line of
+    // the section's first run before a blank line, and a missing section is
+    // added at the end, after a blank line unless the file ends with an
+    // empty value.
+    void set(const char* section, const char* key, const std::string& value);
+    // What set_config_string does for each of `values` in turn, for keys of
+    // one section that differ from one another without regard to case and
+    // do not start with "[": the whole run in one pass over the entries.
+    void setAll(const char* section, const std::vector<std::pair<std::string, std::string>>& values);
 };
 
 // Allegro's comparison of names: ASCII letters without regard to case.

@@ -220,29 +220,6 @@ std::string nextCount(const ConfigText& config, int index)
     return std::to_string(static_cast<int>(current + 1u));
 }
 
-// What set_config_string does with a key the section lacks: the entry goes
-// after the section's last line before a blank one; a missing section is
-// added at the end of the file, after a blank line unless the file ends with
-// an empty value.
-void addCounter(ConfigText& config, const char* key, const std::string& value)
-{
-    const std::string section = std::string("[") + USAGE_SECTION + "]";
-    auto& entries = config.entries;
-    size_t at = entries.size();
-    for (size_t i = 0; i < entries.size() && at == entries.size(); ++i)
-        if (entries[i].named && configNamesEqual(entries[i].name, section))
-            at = i;
-    if (at == entries.size()) {
-        if (!entries.empty() && !entries.back().value.empty())
-            entries.push_back({});
-        entries.push_back({true, section, ""});
-        at = entries.size() - 1;
-    }
-    while (at + 1 < entries.size() && (entries[at + 1].named || !entries[at + 1].value.empty()))
-        ++at;
-    entries.insert(entries.begin() + static_cast<long>(at) + 1, {true, key, value});
-}
-
 // Plain text, read and written as Allegro would. When the file is already in
 // the shape Allegro writes and the number keeps its width (the usual case),
 // only its digits are written, in place: one small write to a page the
@@ -270,10 +247,8 @@ bool countInPlainText(KeptLog& log, const char* key)
             log.splitText = log.text;
             return true;
         }
-        entry.value = next;
-    } else {
-        addCounter(config, key, next);
     }
+    config.set(USAGE_SECTION, key, next);
     const std::string bytes = config.text();
     const bool replaced =
         replaceWhole(replacedPath(), log.info.st_mode, [&](int fd, const std::string&) { return writeAll(fd, bytes, 0); });

@@ -287,6 +287,60 @@ TEST_F(LevelFileTest, ReadsEveryFileAsAllegrosCallsDo)
     }
 }
 
+// What the writer wrote when it set every key through Allegro's routines.
+void writeWithAllegro(const Map& map, const std::string& file, const std::string& spawnPoints)
+{
+    set_config_file(file.c_str());
+    set_config_int("LevelLayout", "WIDTH", static_cast<int>(map.layout.size()));
+    set_config_int("LevelLayout", "MAX_LEVEL_WIDTH", MAX_LEVEL_WIDTH);
+    set_config_int("LevelLayout", "MAX_LEVEL_HEIGHT", MAX_LEVEL_HEIGHT);
+    set_config_int("LevelLayout", "PLAYER_XSTART", PLAYER_XSTART);
+    set_config_int("LevelLayout", "PLAYER_YSTART", PLAYER_YSTART);
+    for (size_t i = 0; i < map.layout.size(); ++i) {
+        std::string text(map.layout[i].begin(), map.layout[i].end());
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        set_config_string("LevelLayout", columnKey(static_cast<int>(i)).c_str(), text.c_str());
+    }
+    set_config_string("MonsterLayout", "Spawn_Points", spawnPoints.c_str());
+    set_config_file("");
+}
+
+// The one pass of the writer leaves what Allegro's routines left, over any
+// file: keys replaced where they stand, empty columns taken out, new keys
+// after the section's first run, sections added at the end.
+TEST_F(LevelFileTest, WritesWhatAllegrosRoutinesWrote)
+{
+    ScopedTempCwd cwd;
+    std::mt19937 random(31);
+    const char* const extra[] = {"", "\n", "[LevelLayout]\n", "[MonsterLayout]\nSpawn_Points = old\n",
+                                 "\n[Other]\nkept = yes\n"};
+    for (int i = 0; i < 2000; ++i) {
+        const bool noFile = i % 20 == 0;
+        const std::string before = generatedLevel(random) + extra[random() % 5] + generatedLevel(random);
+        Map map;
+        for (int c = static_cast<int>(random() % 14); c > 0; --c) {
+            std::string column;
+            for (int r = static_cast<int>(random() % 5); r > 0; --r)
+                column += "_.>%emAaZzt"[random() % 11];
+            map.layout.emplace_back(column.begin(), column.end());
+        }
+        MAX_LEVEL_WIDTH = static_cast<int>(random() % 5000) - 100;
+        PLAYER_XSTART = static_cast<int>(random() % 100);
+        const std::string spawn = random() % 4 == 0 ? "x1" : "";
+        std::remove("ours.lvl");
+        std::remove("allegro.lvl");
+        if (!noFile) {
+            writeFile("ours.lvl", before);
+            writeFile("allegro.lvl", before);
+        }
+        writeLevelFile(map, "ours.lvl", spawn);
+        writeWithAllegro(map, "allegro.lvl", spawn);
+        ASSERT_EQ(readFile("ours.lvl"), readFile("allegro.lvl")) << "over:\n" << (noFile ? "(no file)" : before);
+    }
+}
+
 TEST_F(LevelFileTest, DirectoryNamedAsLevelReadsAsEmptyFile)
 {
     ScopedTempCwd cwd;
