@@ -1,5 +1,6 @@
 #include "platform/ConfigText.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -78,6 +79,7 @@ bool ConfigText::isPlain(std::string_view bytes)
 ConfigText ConfigText::parse(std::string_view bytes)
 {
     ConfigText config;
+    config.entries.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t end = bytes.find_first_of("\r\n", pos);
@@ -143,6 +145,7 @@ std::unordered_map<std::string, int> ConfigText::sectionTable(const char* sectio
     const std::string wanted = bracketed(section);
     bool inSection = wanted.empty();
     std::unordered_map<std::string, int> table;
+    table.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         if (!entry.named)
