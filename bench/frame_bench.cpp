@@ -1,7 +1,11 @@
 // One frame of play (the level drawing, the actors and the HUD, and the copy
 // of the camera's window) on a view full of mixed cells, half of them tiles,
 // with twenty enemies, against a bare 1024 x 768 16-bit blit measured in the
-// same run. Goal: a frame costs at most 4 bare blits.
+// same run. Goal: a frame without its usage counts costs at most 3 bare
+// blits. The benchmark is linked with every call of countUsage going through
+// a switch of its own (see bench/CMakeLists.txt): the counts are left out of
+// the frames measured, and "log.txt" is not touched; usagelog_bench measures
+// them.
 // Run from the repository root (it reads data/) under an X display:
 //   scripts/xvfb-run-here build/bench/frame_bench
 #include <allegro.h>
@@ -17,6 +21,8 @@
 #include "platform/ScreenBitmaps.h"
 #include "world/GameState.h"
 
+
+extern "C" bool __wrap__Z10countUsagePKc(const char*) { return false; }
 
 namespace {
 
@@ -68,9 +74,9 @@ int main()
     std::printf("background: %s\n", imagePool.getImage("bg-r") != MISSING_BMP ? "bg-r" : "fallback picture");
     std::printf("bare 1024 x 768 blit   %8.1f us quickest, %8.1f us lower quartile (400 passes)\n", bestBlit,
                 lowQuartile(blits));
-    std::printf("one frame              %8.1f us quickest, %8.1f us lower quartile (400 passes)\n", bestFrame,
+    std::printf("one frame, no counts   %8.1f us quickest, %8.1f us lower quartile (400 passes)\n", bestFrame,
                 lowQuartile(frames));
-    std::printf("frame / blit ratio     %8.2f quickest, %8.2f lower quartile (goal: at most 4)\n",
+    std::printf("frame / blit ratio     %8.2f quickest, %8.2f lower quartile (goal: at most 3)\n",
                 bestFrame / bestBlit, lowQuartile(frames) / lowQuartile(blits));
 
     state.unloadAll();
