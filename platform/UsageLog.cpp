@@ -266,7 +266,8 @@ bool countThroughAllegro(KeptLog& log, const char* key)
         if (!writeAll(fd, text, 0))
             return false;
         set_config_file(temp.c_str());
-        set_config_int(USAGE_SECTION, key, get_config_int(USAGE_SECTION, key, 0) + 1);
+        const unsigned count = static_cast<unsigned>(get_config_int(USAGE_SECTION, key, 0));
+        set_config_int(USAGE_SECTION, key, static_cast<int>(count + 1u)); // wrapping as nextCount does
         set_config_file(""); // Allegro writes the copy now
         struct stat written;
         return fstat(fd, &written) == 0 && written.st_size > 0; // Allegro's writer does not say when it fails

@@ -184,7 +184,9 @@ TEST_F(UsageLogTest, UnwritableLogIsHarmless)
 void countWithAllegro(const char* file, const char* key)
 {
     set_config_file(file);
-    set_config_int("Counters", key, get_config_int("Counters", key, 0) + 1);
+    // Past the largest int the count wraps round, as the game's int did.
+    const unsigned count = static_cast<unsigned>(get_config_int("Counters", key, 0));
+    set_config_int("Counters", key, static_cast<int>(count + 1u));
     set_config_file("");
 }
 
