@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -361,6 +362,35 @@ TEST_F(UsageLogTest, TwoCopiesCountingAtOnceKeepEveryKeptCount)
     }
     EXPECT_GT(kept, 0);
     EXPECT_EQ(readFile("log.txt"), "[Counters]\nCurrLevelDraw1 = " + std::to_string(90 + kept) + "\n");
+}
+
+// A game killed at any moment of a count leaves "log.txt" whole: the old
+// count or the new one, never a cut file or half a number, also while a
+// number gains a digit and the file is replaced.
+TEST_F(UsageLogTest, KilledWhileCountingLeavesTheFileWhole)
+{
+    std::mt19937 random(5);
+    for (int run = 0; run < 40; ++run) {
+        const int start = run % 2 ? 95 : 9995;
+        writeFile("log.txt", "[Counters]\nCurrLevelDraw1 = " + std::to_string(start) + "\n");
+        const pid_t copy = fork();
+        ASSERT_GE(copy, 0);
+        if (copy == 0) {
+            for (;;)
+                countUsage("CurrLevelDraw1");
+        }
+        usleep(static_cast<useconds_t>(random() % 3000));
+        kill(copy, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(copy, &status, 0), copy);
+        const std::string text = readFile("log.txt");
+        const std::string head = "[Counters]\nCurrLevelDraw1 = ";
+        ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+        ASSERT_EQ(text.back(), '\n') << text;
+        const std::string digits = text.substr(head.size(), text.size() - head.size() - 1);
+        ASSERT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << text;
+        EXPECT_GE(std::stoi(digits), start);
+    }
 }
 
 } // namespace
