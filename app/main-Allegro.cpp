@@ -9,6 +9,7 @@
 #include "audio/sound.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
+#include "platform/ConfigText.h"
 #include "platform/Controls.h"
 #include "platform/Gamepad.h"
 #include "platform/ScreenBitmaps.h"
@@ -64,6 +65,9 @@ int game_init()
         set_window_title("Brasselwick");
         set_display_switch_mode(SWITCH_BACKGROUND);
     }
+    // A damaged "settings.ini" is mended before Allegro reads it (see
+    // ConfigText.h); the player's settings around the damage are kept.
+    mendBytesAllegroHangsOn(SETTINGS_FILE);
     sound.initializeSoundCard();
     sound.loadSfxAndMusic();
     readInputSettings();

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <string_view>
 
+#include "platform/ConfigText.h"
+
 namespace {
 
 // The counters file holds one section of at most sixteen short keys; anything
@@ -17,11 +19,11 @@ const long USAGE_LOG_MAX_BYTES = 16 * 1024;
 
 // Text that Allegro's configuration routines read and write back unchanged:
 // blank lines, comments, section lines and "key = value" lines. Allegro
-// rewrites any other line ("some text" becomes "some = text"), and stops at a
-// NUL byte.
+// rewrites any other line ("some text" becomes "some = text"), stops at a
+// NUL byte, and may hang on the bytes of ConfigText.h.
 bool isConfigText(std::string_view text)
 {
-    if (text.find('\0') != std::string_view::npos)
+    if (text.find('\0') != std::string_view::npos || holdsBytesAllegroHangsOn(text))
         return false;
     while (!text.empty()) {
         const size_t end = text.find('\n');
