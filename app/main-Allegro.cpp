@@ -9,7 +9,7 @@
 #include "audio/sound.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
-#include "platform/ConfigText.h"
+#include "platform/ConfigBytes.h"
 #include "platform/Controls.h"
 #include "platform/Gamepad.h"
 #include "platform/ScreenBitmaps.h"
@@ -66,7 +66,7 @@ int game_init()
         set_display_switch_mode(SWITCH_BACKGROUND);
     }
     // A damaged "settings.ini" is mended before Allegro reads it (see
-    // ConfigText.h); the player's settings around the damage are kept.
+    // ConfigBytes.h); the player's settings around the damage are kept.
     mendBytesAllegroHangsOn(SETTINGS_FILE);
     sound.initializeSoundCard();
     sound.loadSfxAndMusic();

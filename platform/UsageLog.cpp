@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "platform/ConfigText.h"
+#include "platform/ConfigBytes.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ const long USAGE_LOG_MAX_BYTES = 16 * 1024;
 // Text that Allegro's configuration routines read and write back unchanged:
 // blank lines, comments, section lines and "key = value" lines. Allegro
 // rewrites any other line ("some text" becomes "some = text"), stops at a
-// NUL byte, and may hang on the bytes of ConfigText.h.
+// NUL byte, and may hang on the bytes of ConfigBytes.h.
 bool isConfigText(std::string_view text)
 {
     if (text.find('\0') != std::string_view::npos || holdsBytesAllegroHangsOn(text))

@@ -1,4 +1,4 @@
-#include "platform/ConfigText.h"
+#include "platform/ConfigBytes.h"
 
 #include <cstdio>
 #include <fstream>

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/ConfigText.h"
+#include "platform/ConfigBytes.h"
 #include "tests/support/AllegroTestEnvironment.h"
 
 namespace {
@@ -32,7 +32,7 @@ void writeFile(const std::string& path, const std::string& text)
 // reader, given this, never returns.
 const std::string HANGING = "\xff\xa9\xa9\xa9\xa9\xa9\xa9\xa9";
 
-TEST(ConfigTextTest, OnlyTheTwoBytesThatAreNeverUtf8Count)
+TEST(ConfigBytesTest, OnlyTheTwoBytesThatAreNeverUtf8Count)
 {
     const struct {
         std::string text;
@@ -50,7 +50,7 @@ TEST(ConfigTextTest, OnlyTheTwoBytesThatAreNeverUtf8Count)
         EXPECT_EQ(holdsBytesAllegroHangsOn(c.text), c.hangs) << c.text;
 }
 
-TEST(ConfigTextTest, DamagedSettingsAreMendedAroundTheDamageAndRead)
+TEST(ConfigBytesTest, DamagedSettingsAreMendedAroundTheDamageAndRead)
 {
     ScopedTempCwd cwd;
     const std::string damaged = "[audio]\nmaxvolumemusic = 99\ngarbage = " + HANGING +
@@ -68,7 +68,7 @@ TEST(ConfigTextTest, DamagedSettingsAreMendedAroundTheDamageAndRead)
     set_config_file("");
 }
 
-TEST(ConfigTextTest, CleanOrMissingSettingsAreLeftAlone)
+TEST(ConfigBytesTest, CleanOrMissingSettingsAreLeftAlone)
 {
     ScopedTempCwd cwd;
     EXPECT_TRUE(mendBytesAllegroHangsOn("settings.ini"));
