@@ -1,6 +1,6 @@
 // libFuzzer target for "settings.ini" as the game reads it at start-up: any
-// bytes, written as the file, are read the way the start-up does (the
-// volumes, the player's keys, the gamepad's buttons), and what comes out must
+// bytes, written as the file, are mended and read the way the start-up does
+// (the volumes, the player's keys, the gamepad's buttons), and what comes out must
 // be something the game can use:
 //   - every volume within 0 to 255;
 //   - every key a real key, never Escape, and the first key of each action
@@ -25,9 +25,11 @@
 #include <string>
 
 #include "audio/sound.h"
+#include "platform/ConfigBytes.h"
 #include "platform/Controls.h"
 #include "platform/Gamepad.h"
 #include "platform/SettingsFile.h"
+#include "tools/fuzz/FuzzInputs.h"
 
 namespace {
 
@@ -101,8 +103,9 @@ void removeScratchDir()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    makeInputPathsAbsolute(*argc, *argv);
     // The file is read and written in a scratch folder of the target's own.
     // Allegro's own exit work, registered after, runs before the folder goes.
     if (!mkdtemp(g_scratchDir) || chdir(g_scratchDir) != 0)
@@ -117,6 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!writeSettingsFile(data, size))
         std::abort();
+    // As the start-up does: the bytes Allegro's reader hangs on are mended.
+    if (!mendBytesAllegroHangsOn(SETTINGS_FILE))
+        fail("a damaged file could not be mended", 0);
     checkUsable(readAsTheStartUpDoes());
     set_config_file(""); // Allegro writes the file, defaults included
     const Read written = readAsTheStartUpDoes();
