@@ -9,7 +9,6 @@
 
 namespace {
 
-const int CELL = 16;
 const int HERO_WIDTH = 40;
 const int HERO_HEIGHT = 64;
 // How far ahead it looks for walls, gaps and enemies, in pixels.
@@ -17,15 +16,12 @@ const int LOOK_AHEAD = 48;
 const int STRIKE_REACH = 64;
 const int RUN_UP_TICKS = 20;
 
-char cellAt(const Map& map, float x, float y)
+// The cell under a level pixel; above or below the level reads as empty.
+char cellUnder(const Map& map, float x, float y)
 {
     if (x < 0 || y < 0 || y >= MAX_LEVEL_HEIGHT)
-        return '.';
-    const size_t col = static_cast<size_t>(x) / CELL;
-    const size_t row = static_cast<size_t>(MAX_LEVEL_HEIGHT - y) / CELL;
-    if (col >= map.layout.size() || row >= map.layout[col].size())
-        return '.';
-    return map.layout[col][row];
+        return CELL_EMPTY;
+    return map.cellAt(static_cast<int>(x) / CELL_SIZE, static_cast<int>(MAX_LEVEL_HEIGHT - y) / CELL_SIZE);
 }
 
 bool wallAhead(const Map& map, float front, float top, float feet)
@@ -68,12 +64,12 @@ bool enemyInFront(const GameState& state, float front, float top, float feet)
 
 } // namespace
 
-bool cellIsSolidAt(const Map& map, float x, float y) { return is_a_tile(cellAt(map, x, y)); }
+bool cellIsSolidAt(const Map& map, float x, float y) { return is_a_tile(cellUnder(map, x, y)); }
 
 bool cellHurtsAt(const Map& map, float x, float y)
 {
-    const char c = cellAt(map, x, y);
-    return c == '>' || c == '%';
+    const char c = cellUnder(map, x, y);
+    return c == CELL_SPIKES || c == CELL_KILL;
 }
 
 unsigned FirstTimePlayer::keys(const GameState& state, const Map& map)
@@ -113,7 +109,7 @@ unsigned FirstTimePlayer::keys(const GameState& state, const Map& map)
 
 void FirstTimePlayer::noteHeadway(float x)
 {
-    if (x > furthestX + CELL / 2) {
+    if (x > furthestX + CELL_SIZE / 2) {
         furthestX = x;
         ticksSinceHeadway = 0;
     } else {
