@@ -40,7 +40,7 @@ void waitWhile(bool (*condition)())
 BITMAP* loadTitlePicture()
 {
     return loadScreenPicture(TITLE_PICTURE, [](BITMAP* bmp) {
-        drawFallbackScreen(bmp, {"BRASSELWICK", "", "Press Enter", "", "F1: Credits", "F2: Options"});
+        drawFallbackScreen(bmp, {"BRASSELWICK", "", "Press Enter", "", "F1: Credits and controls", "F2: Options"});
     });
 }
 
