@@ -9,8 +9,7 @@ namespace {
 
 bool hangsAllegro(char byte)
 {
-    const unsigned char value = static_cast<unsigned char>(byte);
-    return value == 0xfe || value == 0xff;
+    return static_cast<unsigned char>(byte) >= 0xf8;
 }
 
 bool writeWhole(const std::string& path, const std::string& text)

@@ -32,7 +32,7 @@ void writeFile(const std::string& path, const std::string& text)
 // reader, given this, never returns.
 const std::string HANGING = "\xff\xa9\xa9\xa9\xa9\xa9\xa9\xa9";
 
-TEST(ConfigBytesTest, OnlyTheTwoBytesThatAreNeverUtf8Count)
+TEST(ConfigBytesTest, OnlyLeadBytesLongerThanUtf8AllowsCount)
 {
     const struct {
         std::string text;
@@ -40,11 +40,12 @@ TEST(ConfigBytesTest, OnlyTheTwoBytesThatAreNeverUtf8Count)
     } cases[] = {
         {"", false},
         {"[audio]\nmaxvolumemusic = 127\n", false},
-        {"name = caf\xc3\xa9 \xe2\x99\xab\n", false}, // UTF-8
-        {"name = \xe9\xf8\xfc\x80\n", false},         // Latin-1 and stray bytes Allegro reads
+        {"name = caf\xc3\xa9 \xe2\x99\xab \xf0\x9f\x8e\xb8\n", false}, // UTF-8
+        {"name = \xe9\xf7\xbf\xbf\xbf\x80\n", false},                  // Latin-1 and stray bytes Allegro reads
         {HANGING, true},
         {"a = \xfe\xa9\xa9\xa9\xa9\xa9\xa9\n", true},
-        {"a = \xfe", true},
+        {"a = \xfd\x8c\x8b\x8d\x96\x88\n", true}, // found by the settings fuzz target
+        {"a = \xf8", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(holdsBytesAllegroHangsOn(c.text), c.hangs) << c.text;
