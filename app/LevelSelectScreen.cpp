@@ -10,6 +10,7 @@
 #include "gfx/Theme.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
+#include "platform/Controls.h"
 #include "platform/ScreenPicture.h"
 #include "platform/UsageLog.h"
 
@@ -27,8 +28,8 @@ int g_lastRowChosenByKeys = NO_ROW;
 namespace {
 
 // The keys of the level select, each read in this one place.
-bool rowUpKeyDown() { return key[KEY_UP]; }
-bool rowDownKeyDown() { return key[KEY_DOWN]; }
+bool rowUpKeyDown() { return menuDirectionHeld(ACTION_UP); }
+bool rowDownKeyDown() { return menuDirectionHeld(ACTION_DOWN); }
 bool chooseKeyDown() { return key[KEY_ENTER]; }
 
 int clampToRows(int row) { return std::clamp(row, 0, LEVEL_ROWS - 1); }

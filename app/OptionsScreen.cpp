@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "app/ScaledText.h"
+#include "platform/CloseRequest.h"
 #include "platform/Controls.h"
 #include "platform/ScreenPicture.h"
 #include "platform/timer.h"
@@ -21,10 +23,10 @@ const char* const ROW_LABELS[OPTION_ROWS] = {"Music", "Effects", "Sound"};
 bool menuKeyHeld(MenuKey menuKey)
 {
     switch (menuKey) {
-    case MENU_UP: return key[KEY_UP] || actionHeld(ACTION_UP);
-    case MENU_DOWN: return key[KEY_DOWN] || actionHeld(ACTION_DOWN);
-    case MENU_LEFT: return key[KEY_LEFT] || actionHeld(ACTION_LEFT);
-    case MENU_RIGHT: return key[KEY_RIGHT] || actionHeld(ACTION_RIGHT);
+    case MENU_UP: return menuDirectionHeld(ACTION_UP);
+    case MENU_DOWN: return menuDirectionHeld(ACTION_DOWN);
+    case MENU_LEFT: return menuDirectionHeld(ACTION_LEFT);
+    case MENU_RIGHT: return menuDirectionHeld(ACTION_RIGHT);
     case MENU_TOGGLE: return key[KEY_ENTER] || key[KEY_SPACE];
     case MENU_KEYS: break;
     }
@@ -55,8 +57,8 @@ void drawBar(BITMAP* target, int top, int percent, bool muted)
     rectfill(target, VALUE_X, top, VALUE_X + BAR_WIDTH - 1, top + BAR_HEIGHT - 1, makecol(30, 32, 64));
     if (percent > 0)
         rectfill(target, VALUE_X, top, VALUE_X + BAR_WIDTH * percent / 100 - 1, top + BAR_HEIGHT - 1, fill);
-    drawLargeText(target, std::to_string(percent) + "%", VALUE_X + BAR_WIDTH + 16, top + 4, 2,
-                  makecol(236, 236, 236));
+    drawScaledText(target, std::to_string(percent) + "%", VALUE_X + BAR_WIDTH + 16, top + 4, 2,
+                   makecol(236, 236, 236));
 }
 
 void drawPanel(BITMAP* target)
@@ -132,7 +134,8 @@ void OptionsScreen::change(int step, Press how)
 
 bool OptionsScreen::pass(int now)
 {
-    if (key[KEY_ESC])
+    // The window's close button leaves as Escape does; the title then quits.
+    if (key[KEY_ESC] || g_closeRequested)
         return true;
     // Three rows need no repeat: a row moves once per press.
     if (press(MENU_UP, now) == PRESSED)
@@ -153,26 +156,26 @@ void OptionsScreen::draw(BITMAP* target) const
     drawPanel(target);
     const int gold = makecol(255, 236, 140);
     const int plain = makecol(200, 200, 216);
-    drawLargeText(target, "Options", target->w / 2, PANEL_TOP + 36, 5, gold, ALIGN_CENTRE);
+    drawScaledTextCentred(target, "Options", target->w / 2, PANEL_TOP + 36, 5, gold);
     for (int r = 0; r < OPTION_ROWS; ++r) {
         const int top = ROW_TOP + r * ROW_SPACING;
         const bool chosen = r == row;
         if (chosen)
-            drawLargeText(target, ">", LABEL_X - 36, top, 3, gold);
-        drawLargeText(target, ROW_LABELS[r], LABEL_X, top, 3, chosen ? gold : plain);
+            drawScaledText(target, ">", LABEL_X - 36, top, 3, gold);
+        drawScaledText(target, ROW_LABELS[r], LABEL_X, top, 3, chosen ? gold : plain);
         if (r == OPTION_MUSIC)
             drawBar(target, top, musicPercent(sound.maxVolumeMusic), sound.muted);
         else if (r == OPTION_EFFECTS)
             drawBar(target, top, effectPercent(sound.maxVolumeSounds), sound.muted);
         else
-            drawLargeText(target, sound.muted ? "Muted" : "On", VALUE_X, top, 3,
-                          sound.muted ? makecol(255, 140, 120) : makecol(120, 240, 255));
+            drawScaledText(target, sound.muted ? "Muted" : "On", VALUE_X, top, 3,
+                           sound.muted ? makecol(255, 140, 120) : makecol(120, 240, 255));
     }
     const int hint = makecol(236, 236, 236);
-    drawLargeText(target, "Up / Down: choose   Left / Right: change", target->w / 2, PANEL_BOTTOM - 110, 2, hint,
-                  ALIGN_CENTRE);
-    drawLargeText(target, controls.keysText(ACTION_MUTE) + ": mute anywhere   Escape: back", target->w / 2,
-                  PANEL_BOTTOM - 70, 2, hint, ALIGN_CENTRE);
+    drawScaledTextCentred(target, "Up / Down: choose   Left / Right: change", target->w / 2, PANEL_BOTTOM - 110, 2,
+                          hint);
+    drawScaledTextCentred(target, controls.keysText(ACTION_MUTE) + ": mute anywhere   Escape: back", target->w / 2,
+                          PANEL_BOTTOM - 70, 2, hint);
 }
 
 void showOptions(BITMAP* backdrop)

@@ -19,8 +19,8 @@ const int EFFECT_VOLUME_TOP = DEFAULT_VOLUME_SOUNDS;
 const int REPEAT_DELAY_HSECS = 50;
 const int REPEAT_EVERY_HSECS = 8;
 
-// The direction keys of the menus: the arrows, and the player's own direction
-// keys when they are others (a gamepad presses those).
+// The keys of the screen: the directions (see menuDirectionHeld), and Enter or
+// Space for the mute.
 enum MenuKey { MENU_UP, MENU_DOWN, MENU_LEFT, MENU_RIGHT, MENU_TOGGLE, MENU_KEYS };
 
 class OptionsScreen {

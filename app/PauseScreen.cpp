@@ -5,6 +5,7 @@
 #include "app/ScaledText.h"
 #include "audio/ogg.h"
 #include "audio/sound.h"
+#include "platform/CloseRequest.h"
 #include "platform/Controls.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/timer.h"
@@ -84,7 +85,9 @@ void PauseScreen::begin(const GameState& state, bool clockRunning)
 bool PauseScreen::stillPaused()
 {
     sound.playQueuedSounds();
-    if (key[KEY_ESC] || pauseKeyPressed())
+    // The close button ends the pause too; the level loop then ends the level
+    // as Escape would.
+    if (key[KEY_ESC] || g_closeRequested || pauseKeyPressed())
         return false;
     rest(PAUSE_REST_MS);
     return true;

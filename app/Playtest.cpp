@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "actors/Player.h"
+#include "app/FirstTimePlayer.h"
 #include "app/LevelPlay.h"
 #include "app/LevelSelectScreen.h"
 #include "level/Map.h"
@@ -72,7 +73,38 @@ void startQuietly(GameState& state, Map& map, MapMaker& maker, const std::string
 
 PlaytestResult Playtest::run(const std::string& levelFile, const Replay& replay, std::ostream& out)
 {
-    srand(replay.seed);
+    const int length = replay.length();
+    return play(
+        levelFile, replay.seed,
+        [&replay, length](int tick, const GameState&, const Map&, unsigned& keys) {
+            keys = replay.keysAt(tick);
+            return tick < length;
+        },
+        out);
+}
+
+PlaytestResult Playtest::runFirstTimePlayer(const std::string& levelFile, unsigned seed, int maxTicks,
+                                            int giveUpTicks, std::ostream& out, Replay* record)
+{
+    FirstTimePlayer player;
+    if (record)
+        record->seed = seed;
+    return play(
+        levelFile, seed,
+        [&player, maxTicks, giveUpTicks, record](int tick, const GameState& state, const Map& map, unsigned& keys) {
+            keys = player.keys(state, map);
+            const bool goOn = tick < maxTicks && player.ticksSinceHeadway < giveUpTicks;
+            if (goOn && record)
+                record->append(1, keys);
+            return goOn;
+        },
+        out);
+}
+
+PlaytestResult Playtest::play(const std::string& levelFile, unsigned seed, const KeyChooser& chooseKeys,
+                              std::ostream& out)
+{
+    srand(seed);
     applyReplayKeys(0);
     g_counter = 0;
     g_hSecCounter = 0;
@@ -91,14 +123,15 @@ PlaytestResult Playtest::run(const std::string& levelFile, const Replay& replay,
         startQuietly(state, map, maker, levelFile, showReaderTrace);
 
         result.outcome = "ended";
-        const int length = replay.length();
+        result.furthestX = state.player.x;
         int tick = 0;
         // The victory sequence overwrites the hero's health with its mark;
         // a win reports the health the hero still had.
         float healthBeforeTick = state.player.health;
-        while (tick < length) {
+        unsigned keys = 0;
+        while (chooseKeys(tick, state, map, keys)) {
             g_hSecCounter = hundredthsAtTick(tick);
-            applyReplayKeys(replay.keysAt(tick));
+            applyReplayKeys(keys);
 
             drawLevelFrame(state, map, window);
             auto shot = screenshots.find(tick);
@@ -108,6 +141,8 @@ PlaytestResult Playtest::run(const std::string& levelFile, const Replay& replay,
             healthBeforeTick = state.player.health;
             runLevelTick(state, map, maker);
             ++tick;
+            if (state.player.x > result.furthestX)
+                result.furthestX = state.player.x;
 
             if (traceEvery > 0 && tick % traceEvery == 0)
                 trace(tick, state.player, out);
@@ -146,7 +181,7 @@ int themeForLevel(const std::string& levelFile)
 std::string describe(const PlaytestResult& result)
 {
     char line[160];
-    std::snprintf(line, sizeof line, "%s tick %d health %.2f x %.2f y %.2f", result.outcome.c_str(),
-                  result.tick, result.health, result.x, result.y);
+    std::snprintf(line, sizeof line, "%s tick %d health %.2f x %.2f y %.2f furthest %.2f", result.outcome.c_str(),
+                  result.tick, result.health, result.x, result.y, result.furthestX);
     return line;
 }

@@ -2,6 +2,7 @@
 // Plays a level from a replay without a person: the real level reader,
 // level drawing, world update and editor tick, one frame drawn per logic tick,
 // the hundredths clock advanced 3, 3, 4 as at 30 ticks a second.
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -14,7 +15,11 @@ struct PlaytestResult {
     float health = 0;
     float x = 0;
     float y = 0;
+    float furthestX = 0; // the hero's furthest x on the way
 };
+
+class GameState;
+class Map;
 
 class Playtest {
 public:
@@ -27,6 +32,18 @@ public:
     bool showReaderTrace = false;
 
     PlaytestResult run(const std::string& levelFile, const Replay& replay, std::ostream& out);
+    // Plays the level as a first-time player would (FirstTimePlayer), with
+    // the enemies' choices from `seed`, until it wins, dies, has made no
+    // headway for `giveUpTicks` or has played `maxTicks`. The keys it held
+    // are added to `record` when one is given, as a replay with its seed.
+    PlaytestResult runFirstTimePlayer(const std::string& levelFile, unsigned seed, int maxTicks, int giveUpTicks,
+                                      std::ostream& out, Replay* record = nullptr);
+
+private:
+    // Chooses the keys of a tick; returns false to stop the run ("ended").
+    using KeyChooser = std::function<bool(int tick, const GameState& state, const Map& map, unsigned& keys)>;
+    PlaytestResult play(const std::string& levelFile, unsigned seed, const KeyChooser& chooseKeys,
+                        std::ostream& out);
 };
 
 // The theme the level-select screen gives a level file (0 rock, 1 trance,

@@ -138,14 +138,23 @@ unsigned Replay::keysAt(int tick) const
     return 0;
 }
 
+// A run never grows past the longest run a line may hold, so that every run
+// writes out as one line that reads back: equal keys beyond it start a new run.
 void Replay::append(int ticks, unsigned keys)
 {
     if (ticks <= 0)
         return;
-    if (!runs.empty() && runs.back().keys == keys)
-        runs.back().ticks += ticks;
-    else
-        runs.push_back({ticks, keys});
+    if (!runs.empty() && runs.back().keys == keys) {
+        const int room = static_cast<int>(MAX_RUN_TICKS) - runs.back().ticks;
+        const int merged = ticks < room ? ticks : room;
+        runs.back().ticks += merged;
+        ticks -= merged;
+    }
+    while (ticks > 0) {
+        const int run = ticks < MAX_RUN_TICKS ? ticks : static_cast<int>(MAX_RUN_TICKS);
+        runs.push_back({run, keys});
+        ticks -= run;
+    }
 }
 
 void applyReplayKeys(unsigned keys)

@@ -44,7 +44,8 @@ public:
     int length() const;
     // The keys held on `tick` (0-based); none past the end.
     unsigned keysAt(int tick) const;
-    // Appends `ticks` ticks of `keys`, merging with the last run when equal.
+    // Appends `ticks` ticks of `keys`, merging with the last run when equal,
+    // as far as a run may last (1000000 ticks, a line's longest).
     void append(int ticks, unsigned keys);
 };
 

@@ -27,3 +27,13 @@ void drawScaledText(BITMAP* bmp, const std::string& text, int x, int y, int scal
     drawScaledLayer(bmp, glyphs, text, x, y, scale, colour);
     destroy_bitmap(glyphs);
 }
+
+void drawScaledTextCentred(BITMAP* bmp, const std::string& text, int x, int y, int scale, int colour)
+{
+    drawScaledText(bmp, text, x - scaledTextWidth(text, scale) / 2, y, scale, colour);
+}
+
+void drawScaledTextRight(BITMAP* bmp, const std::string& text, int x, int y, int scale, int colour)
+{
+    drawScaledText(bmp, text, x - scaledTextWidth(text, scale), y, scale, colour);
+}

@@ -10,5 +10,8 @@ struct BITMAP;
 // with a one-step dark shadow below and to the right so it reads on any
 // picture.
 void drawScaledText(BITMAP* bmp, const std::string& text, int x, int y, int scale, int colour);
+// The same with (x, y) the top centre, or the top right corner, of the text.
+void drawScaledTextCentred(BITMAP* bmp, const std::string& text, int x, int y, int scale, int colour);
+void drawScaledTextRight(BITMAP* bmp, const std::string& text, int x, int y, int scale, int colour);
 // The width `text` takes at `scale`.
 int scaledTextWidth(const std::string& text, int scale);

@@ -4,6 +4,7 @@
 
 #include "app/LevelSelectScreen.h"
 #include "app/OptionsScreen.h"
+#include "app/ScaledText.h"
 #include "audio/sound.h"
 #include "platform/CloseRequest.h"
 #include "platform/Controls.h"
@@ -39,7 +40,7 @@ void waitWhile(bool (*condition)())
 BITMAP* loadTitlePicture()
 {
     return loadScreenPicture(TITLE_PICTURE, [](BITMAP* bmp) {
-        drawFallbackScreen(bmp, {"BRASSELWICK", "", "Press Enter", "", "F1: Credits", "F2: Options"});
+        drawFallbackScreen(bmp, {"BRASSELWICK", "", "Press Enter", "", "F1: Credits and controls", "F2: Options"});
     });
 }
 
@@ -51,8 +52,8 @@ void drawControlsTable(BITMAP* bmp)
     const int rowHeight = 23;
     int y = CONTROLS_TOP;
     for (const ControlsRow& row : controlsTable()) {
-        drawLargeText(bmp, row.what, middle, y, 2, makecol(140, 230, 255), ALIGN_RIGHT);
-        drawLargeText(bmp, row.keys, middle + 20, y, 2, makecol(236, 236, 236));
+        drawScaledTextRight(bmp, row.what, middle, y, 2, makecol(140, 230, 255));
+        drawScaledText(bmp, row.keys, middle + 20, y, 2, makecol(236, 236, 236));
         y += rowHeight;
     }
 }

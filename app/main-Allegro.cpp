@@ -9,6 +9,7 @@
 #include "audio/sound.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
+#include "platform/ConfigBytes.h"
 #include "platform/Controls.h"
 #include "platform/Gamepad.h"
 #include "platform/ScreenBitmaps.h"
@@ -30,9 +31,7 @@ int openGraphicsMode()
 }
 
 // The player's keys and gamepad buttons from "settings.ini", where a first
-// run writes the defaults. The file stays the current configuration, as the
-// sound set-up leaves it: Allegro writes it out when the usage log is next
-// counted, or at exit.
+// run writes the defaults.
 void readInputSettings()
 {
     set_config_file(SETTINGS_FILE);
@@ -64,10 +63,18 @@ int game_init()
         set_window_title("Brasselwick");
         set_display_switch_mode(SWITCH_BACKGROUND);
     }
+    // What an unfinished write left of "settings.ini" is undone, and a
+    // damaged file is mended before Allegro reads it (see ConfigBytes.h); the
+    // player's settings around the damage are kept.
+    restoreUnfinishedSettingsWrite();
+    mendBytesAllegroHangsOn(SETTINGS_FILE);
     sound.initializeSoundCard();
     sound.loadSfxAndMusic();
     readInputSettings();
     gamepad.install();
+    // The driver tried and the defaults of a first run go to disk now, whole,
+    // rather than whenever the next configuration file is chosen.
+    writeSettingsNow();
     return 0;
 }
 

@@ -102,8 +102,8 @@ void sound_typ::initializeSoundCard()
         volume[i] = 0;
         pan[i] = 0;
     }
-    // "settings.ini" stays the current configuration afterwards: Allegro
-    // writes "lastUsed" when the next configuration file is chosen, or at exit.
+    // "settings.ini" stays the current configuration afterwards: the start-up
+    // reads the controls from it too, then writes it (writeSettingsNow).
     set_config_file(SETTINGS_FILE);
     readVolumes();
     bool opened = false;
@@ -198,8 +198,8 @@ void sound_typ::saveVolumes()
     set_config_int(AUDIO_SECTION, "maxvolumemusic", maxVolumeMusic);
     set_config_string(AUDIO_SECTION, MUTED_KEY, muted ? "1" : nullptr);
     // Written now rather than at exit, so the settings survive a program that
-    // is ended from outside.
-    set_config_file("");
+    // is ended from outside; whole, through the journal.
+    writeSettingsNow();
 }
 
 void sound_typ::unloadSfxAndMusic()

@@ -70,6 +70,8 @@ public:
     void unloadSfxAndMusic();
     // Writes the volume settings and the mute to "settings.ini" now.
     void saveVolumes();
+    // Takes the volumes and the mute from the current configuration file.
+    void readVolumes();
     // The playing song's volume from the music and master settings, or 0
     // while muted; every change of either takes effect at once through this.
     void applyMusicVolume();
@@ -87,7 +89,6 @@ public:
 
 private:
     bool muteKeyHeld = false;
-    void readVolumes();
     void followMuteKey();
 };
 

@@ -210,6 +210,19 @@ std::string Controls::keysText(Action action) const
 
 bool actionHeld(Action action) { return controls.held(action); }
 
+bool menuDirectionHeld(Action direction)
+{
+    int arrow = NO_KEY;
+    switch (direction) {
+    case ACTION_LEFT: arrow = KEY_LEFT; break;
+    case ACTION_RIGHT: arrow = KEY_RIGHT; break;
+    case ACTION_UP: arrow = KEY_UP; break;
+    case ACTION_DOWN: arrow = KEY_DOWN; break;
+    default: return false;
+    }
+    return key[arrow] || actionHeld(direction);
+}
+
 const char* actionSettingName(Action action) { return ACTIONS[action].settingName; }
 
 const char* keySettingName(int scancode)

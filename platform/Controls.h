@@ -44,6 +44,9 @@ public:
 extern Controls controls;
 
 bool actionHeld(Action action);
+// A direction on the menus (ACTION_LEFT, _RIGHT, _UP or _DOWN): its arrow key,
+// or the player's own key for it, which is also what a gamepad presses.
+bool menuDirectionHeld(Action direction);
 
 // The action's name in section "controls" ("left", "jump", ...).
 const char* actionSettingName(Action action);

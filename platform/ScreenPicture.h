@@ -17,10 +17,4 @@ void clearToFallbackBackground(BITMAP* bmp);
 // One line of text centred across `bmp` at height `y`.
 void drawCentredLine(BITMAP* bmp, const std::string& text, int y, int colour);
 
-enum TextAlign { ALIGN_LEFT, ALIGN_CENTRE, ALIGN_RIGHT };
-// The library's 8 x 8 font enlarged `scale` times, blocky like the pictures'
-// own lettering, with a dark shadow below it; `x` is the left edge, the
-// centre or the right edge by `align`.
-void drawLargeText(BITMAP* bmp, const std::string& text, int x, int y, int scale, int colour,
-                   TextAlign align = ALIGN_LEFT);
 void showFullScreen(BITMAP* picture);

@@ -193,6 +193,43 @@ TEST_P(ShippedLevel, HasAnEndColumnStandingOnTheFloor) {
     EXPECT_TRUE(found) << l.path << ": no column of four end cells standing on solid ground";
 }
 
+// The exit gate, the same in every level, top row first: an archway of tiles
+// over the end column; the hero walks in under its left post, its right post
+// stands on the floor.
+const char* const kExitGate[] = {
+    "______________", "______________", "____......____", "___........___", "___....e...___",
+    ".......e...___", ".......e...___", ".......e...___", ".......e...___", ".......e...___",
+};
+const int kExitGateEndColumn = 7;
+
+bool exitGateAround(const LevelFile& l, int endCol, int endRow)
+{
+    const int rows = sizeof kExitGate / sizeof kExitGate[0];
+    const int left = endCol - kExitGateEndColumn;
+    const int top = endRow + rows - 1;
+    for (int index = 0; index < rows; ++index)
+        for (int offset = 0; kExitGate[index][offset]; ++offset)
+            if (l.cell(left + offset, top - index) != kExitGate[index][offset])
+                return false;
+    return true;
+}
+
+// A player sees where the level ends: every end cell belongs to an end column
+// standing on the floor inside the exit gate.
+TEST_P(ShippedLevel, EveryEndCellIsInsideTheExitGate) {
+    const LevelFile& l = level();
+    for (int col = 0; col < l.width; ++col)
+        for (int row = 1; row < l.rows(); ++row) {
+            if (l.cell(col, row) != CELL_END)
+                continue;
+            int bottom = row;
+            while (l.cell(col, bottom - 1) == CELL_END)
+                --bottom;
+            EXPECT_TRUE(isSolid(l.cell(col, bottom - 1)) && exitGateAround(l, col, bottom))
+                << l.path << ": the end cell at column " << col << " row " << row << " is not inside an exit gate";
+        }
+}
+
 TEST_P(ShippedLevel, HasHealthBoxes) { EXPECT_GE(level().count(CELL_HEALTH), 2) << level().path; }
 
 TEST_P(ShippedLevel, IsClosedAtTheBottomAndTheTop) {

@@ -245,6 +245,27 @@ TEST_F(ControlsTest, EveryActionFollowsItsRemappedKey)
     }
 }
 
+TEST_F(ControlsTest, MenuDirectionsAnswerTheArrowsAndThePlayersKeys)
+{
+    controls.keys[ACTION_UP][0] = KEY_W;
+    controls.keys[ACTION_DOWN][0] = KEY_S;
+    const struct {
+        int held;
+        Action direction;
+        bool answers;
+    } cases[] = {
+        {KEY_UP, ACTION_UP, true},     {KEY_W, ACTION_UP, true},       {KEY_S, ACTION_DOWN, true},
+        {KEY_DOWN, ACTION_DOWN, true}, {KEY_LEFT, ACTION_LEFT, true},  {KEY_W, ACTION_DOWN, false},
+        {KEY_UP, ACTION_DOWN, false},  {KEY_SPACE, ACTION_JUMP, false}, // not a direction
+    };
+    for (const auto& c : cases) {
+        resetInput();
+        key[c.held] = 1;
+        EXPECT_EQ(menuDirectionHeld(c.direction), c.answers)
+            << keySettingName(c.held) << " for " << actionSettingName(c.direction);
+    }
+}
+
 TEST_F(ControlsTest, TheControlsScreenShowsTheKeysInForce)
 {
     std::vector<ControlsRow> table = controlsTable();

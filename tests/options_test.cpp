@@ -7,6 +7,7 @@
 #include "app/OptionsScreen.h"
 #include "audio/ogg.h"
 #include "audio/sound.h"
+#include "platform/CloseRequest.h"
 #include "platform/Controls.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "tests/support/EffectLog.h"
@@ -157,12 +158,22 @@ TEST_F(OptionsTest, ThePlayersDirectionKeysWorkBesideTheArrows)
     EXPECT_EQ(sound.maxVolumeSounds, 128);
 }
 
-TEST_F(OptionsTest, EscapeLeaves)
+TEST_F(OptionsTest, EscapeOrTheCloseButtonLeaves)
 {
-    tap(KEY_RIGHT);
-    key[KEY_ESC] = 1;
-    EXPECT_TRUE(options.pass(now));
-    EXPECT_EQ(sound.maxVolumeMusic, 143) << "leaving keeps what was chosen";
+    const struct {
+        const char* how;
+        bool escape;
+        bool close;
+    } ways[] = {{"Escape", true, false}, {"the close button", false, true}};
+    for (const auto& way : ways) {
+        SetUp();
+        tap(KEY_RIGHT);
+        EXPECT_FALSE(options.pass(now)) << way.how << ": nothing yet asks to leave";
+        key[KEY_ESC] = way.escape;
+        g_closeRequested = way.close;
+        EXPECT_TRUE(options.pass(now)) << way.how;
+        EXPECT_EQ(sound.maxVolumeMusic, 143) << way.how << ": leaving keeps what was chosen";
+    }
 }
 
 TEST_F(OptionsTest, PercentShownOfEachRange)

@@ -6,6 +6,7 @@
 
 #include "app/PauseScreen.h"
 #include "audio/ogg.h"
+#include "platform/CloseRequest.h"
 #include "platform/timer.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "world/GameState.h"
@@ -54,12 +55,13 @@ TEST_F(PauseTest, APauseKeyHeldAsTheLevelStartsIsNotAPress)
     EXPECT_TRUE(pause.pauseKeyPressed());
 }
 
-TEST_F(PauseTest, TheWaitEndsOnTheNextPressOfPOrOnEscape)
+TEST_F(PauseTest, TheWaitEndsOnTheNextPressOfPOnEscapeOrOnTheCloseButton)
 {
+    const int CLOSE_BUTTON = -1;
     const struct {
         const char* how;
         int keyCode;
-    } ways[] = {{"P again", KEY_P}, {"Escape", KEY_ESC}};
+    } ways[] = {{"P again", KEY_P}, {"Escape", KEY_ESC}, {"the close button", CLOSE_BUTTON}};
     for (const auto& way : ways) {
         resetInput();
         PauseScreen pause;
@@ -69,7 +71,10 @@ TEST_F(PauseTest, TheWaitEndsOnTheNextPressOfPOrOnEscape)
         key[KEY_P] = 0;
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(pause.stillPaused()) << way.how;
-        key[way.keyCode] = 1;
+        if (way.keyCode == CLOSE_BUTTON)
+            g_closeRequested = true;
+        else
+            key[way.keyCode] = 1;
         EXPECT_FALSE(pause.stillPaused()) << way.how;
         // Escape stays held: the level loop sees it and leaves as it always does.
     }

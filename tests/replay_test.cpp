@@ -53,6 +53,22 @@ TEST(ReplayTest, FormatReadsBackToTheSameReplay)
     EXPECT_EQ(again.format(), text);
 }
 
+TEST(ReplayTest, RunsOfTheSameKeysOverAMillionTicksWriteOutAndReadBack)
+{
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(replay.load("tests/fixtures/replays/runs_over_a_million.replay", error)) << error;
+    EXPECT_EQ(replay.length(), 2338531);
+    EXPECT_EQ(replay.keysAt(2338525), unsigned(REPLAY_RIGHT));
+    EXPECT_EQ(replay.keysAt(2338526), 0u);
+    for (const ReplayRun& run : replay.runs)
+        EXPECT_LE(run.ticks, 1000000) << "a run longer than a line may hold";
+    Replay again;
+    ASSERT_TRUE(again.parse(replay.format(), error)) << error << "\n" << replay.format();
+    EXPECT_EQ(again.length(), replay.length());
+    EXPECT_EQ(again.format(), replay.format());
+}
+
 TEST(ReplayTest, RefusesMalformedLinesAndSaysWhere)
 {
     const struct {

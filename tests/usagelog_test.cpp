@@ -107,6 +107,8 @@ TEST_F(UsageLogTest, ForeignLogFileIsLeftUntouched)
         {"text with a stray line", "[Counters]\nCurrLevelDraw1 = 3\nnot a key\n"},
         {"binary", binary},
         {"large", "[Counters]\n" + std::string(20000, '#') + "\n"},
+        // Allegro's reader would hang on it (the bytes of ConfigBytes.h).
+        {"damaged", "[Counters]\nCurrLevelDraw1 = \xff\xa9\xa9\xa9\xa9\xa9\xa9\xa9\n"},
     };
     for (const ForeignLog& c : cases) {
         SCOPED_TRACE(c.what);

@@ -26,6 +26,16 @@ echo "$ended"
 twice=$("$runner" --rounds 2 "$fixtures/spikes.lvl" "$fixtures/spikes.replay" | grep -E "^$fixtures/")
 [ "$(echo "$twice" | sort -u | wc -l)" -eq 1 ] || fail "two runs of one replay differ: $twice"
 
+seeded=$("$runner" --seeds 3..5 "$fixtures/walk.lvl" "$fixtures/win.replay" | grep -E "^$fixtures/")
+echo "$seeded"
+[ "$(echo "$seeded" | grep -cE "^$fixtures/walk.lvl seed [345]: won tick ")" -eq 3 ] \
+    || fail "--seeds 3..5 must play the replay once with each seed: $seeded"
+
+bot=$("$runner" --bot --seeds 1..2 "$fixtures/walk.lvl" "$fixtures/spikes.lvl" | grep -E "^$fixtures/")
+echo "$bot"
+[[ "$bot" == *"walk.lvl seed 1: won tick "*"walk.lvl seed 2: won tick "* ]] \
+    || fail "the first-time player must walk through the flat level: $bot"
+
 "$runner" --expect won "$fixtures/walk.lvl" "$fixtures/short.replay" >/dev/null
 [ $? -eq 1 ] || fail "--expect won must fail on a replay that does not win"
 echo "playtest: ok"

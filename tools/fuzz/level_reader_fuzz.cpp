@@ -21,6 +21,7 @@
 #include "level/Map.h"
 #include "platform/timer.h"
 #include "stage/MapMaker.h"
+#include "tools/fuzz/FuzzInputs.h"
 #include "world/GameState.h"
 
 
@@ -71,20 +72,6 @@ void holdKeys(bool right, bool jump)
 
 // Ticks happen every 3 1/3 hundredths of a second: the clock reads 0, 3, 6, 10, ...
 int hundredthsAtTick(int tick) { return tick * 10 / 3; }
-
-// The target moves into its scratch directory before libFuzzer opens the
-// inputs and corpus folders named on the command line, so those names are
-// made absolute first: "level_reader_fuzz artifacts/crash-..." replays a file
-// relative to where it was started, as a user expects.
-void makeInputPathsAbsolute(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-' || argv[i][0] == '/')
-            continue;
-        if (char* absolute = realpath(argv[i], nullptr))
-            argv[i] = absolute; // kept for the whole run, as argv is
-    }
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
-"""Writes every picture of the game under data/, plus two small previews under
+"""Writes every picture of the game under data/, the desktop icon under
+packaging/icons/, plus two small previews under
 docs/pictures/ (a contact sheet of all sprites and a sample of the autotiled
 tiles).  Deterministic: no clock, fixed random seeds, fixed palettes.
 
@@ -18,6 +19,7 @@ import blocks  # noqa: E402
 import tiles  # noqa: E402
 import backgrounds  # noqa: E402
 import screens  # noqa: E402
+import icons  # noqa: E402
 
 
 def main(root):
@@ -67,6 +69,9 @@ def main(root):
     sample = sample.resize((sample.width * 2, sample.height * 2), Image.NEAREST)
     sample.save(os.path.join(docs, "tiles-sample.png"), optimize=True)
     print("pictures: %d files written under %s" % (len(written), data))
+    # the desktop icon that an installed game shows in the menus
+    icon_dir = os.path.join(root, "packaging", "icons")
+    print("icons: %d sizes written under %s" % (len(icons.write_icons(icon_dir)), icon_dir))
 
 
 if __name__ == "__main__":

@@ -136,7 +136,7 @@ def title(bgs, sheets):
     put(img, sub, 512, 60 + logo.height + 6)
     enter = pixel_text("Press Enter", 18, 3, (255, 255, 255), (120, 240, 255))
     put(img, enter, 512, 292)
-    f1 = pixel_text("F1: Credits", 12, 2, (230, 230, 230), (190, 190, 210))
+    f1 = pixel_text("F1: Credits and controls", 12, 2, (230, 230, 230), (190, 190, 210))
     put(img, f1, 1000, 24, anchor="right")
     f2 = pixel_text("F2: Options", 12, 2, (230, 230, 230), (190, 190, 210))
     put(img, f2, 1000 - f1.width - 28, 24, anchor="right")

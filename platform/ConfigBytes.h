@@ -1,0 +1,20 @@
+#pragma once
+// What Allegro's configuration reader cannot be given. It decodes the files
+// it reads as UTF-8, and a lead byte of a sequence longer than UTF-8 allows
+// (0xF8 to 0xFF, never part of UTF-8) followed by its continuation bytes
+// decodes to a character so large that it sends the reader round a loop for
+// ever (0xFD, 0xFE and 0xFF do; the others are taken with them to be safe):
+// a game started on such a file would hang before its window shows. A disk
+// that loses power can leave such bytes in any file.
+#include <string_view>
+
+// Whether `text` holds a byte Allegro's reader may hang on (0xF8 to 0xFF).
+bool holdsBytesAllegroHangsOn(std::string_view text);
+
+// Makes the file at `path` safe to hand to Allegro's reader: every such byte
+// becomes '?', and the rest of the file stays as it was, so a
+// player's settings survive the damage. The mended file replaces the old one
+// in one rename, so it is whole whenever the game stops. False when the file
+// still holds such bytes (it could not be read or rewritten); a missing or
+// clean file is left alone.
+bool mendBytesAllegroHangsOn(const char* path);
