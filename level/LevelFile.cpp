@@ -10,12 +10,14 @@
 #include <cstring>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "audio/sound.h"
 #include "level/Map.h"
+#include "platform/ConfigBytes.h"
 #include "platform/ConfigText.h"
 #include "platform/ScreenBitmaps.h"
 
@@ -24,23 +26,58 @@ namespace {
 const char* const LAYOUT_SECTION = "LevelLayout";
 const char* const MONSTER_SECTION = "MonsterLayout";
 
+// Writes `bytes` as the file `fileName`, whole: into a temporary file beside
+// it, which then takes its place in one rename, so an editor stopped in the
+// middle of a save (killed, or the power lost) leaves the old level or the new
+// one, never a part. The old file's permissions are kept. A level reached
+// through a link becomes a file of its own in the link's place, so a shipped
+// level linked into a player's folder stays as shipped. Where no temporary
+// file can be made (a read-only folder), the file is written in place as
+// Allegro's writer does; like Allegro's, a write that fails leaves the file
+// as it is.
+void replaceFileWhole(const std::string& fileName, const std::string& bytes)
+{
+    struct stat old;
+    const bool exists = stat(fileName.c_str(), &old) == 0;
+    if (exists && access(fileName.c_str(), W_OK) != 0)
+        return; // a level made read-only stays as it is, as Allegro's writer leaves it
+    const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
+    const std::string temporary = fileName + ".saving";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    const bool inPlace = file == nullptr;
+    if (inPlace && !(file = std::fopen(fileName.c_str(), "wb")))
+        return;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = std::fflush(file) == 0 && written;
+    if (!inPlace)
+        written = written && fchmod(fileno(file), mode) == 0 && fsync(fileno(file)) == 0;
+    written = std::fclose(file) == 0 && written;
+    if (!inPlace && (!written || std::rename(temporary.c_str(), fileName.c_str()) != 0))
+        std::remove(temporary.c_str());
+}
+
 // The "LevelLayout" keys of one level file, as Allegro's get_config_* calls
 // give them. A file of plain text is read once into a table of the section,
 // so a level of thousands of columns loads in one pass; anything else (a
 // name Allegro reads as a datafile object, something that is not a regular
 // file, characters beyond ASCII) is asked of Allegro key by key, with the
-// file made the current configuration meanwhile.
+// file made the current configuration meanwhile. A file holding bytes that
+// Allegro's reader hangs on (see ConfigBytes.h) is given to it from memory
+// instead, each such byte read as '?'; the file itself is left alone.
 class LayoutKeys {
 public:
     explicit LayoutKeys(const std::string& fileName)
     {
         std::string text;
-        tabled = readPlainText(fileName, text);
+        bool mended = false;
+        tabled = readPlainText(fileName, text, mended);
         // Either way the configuration that was current is written out first.
-        set_config_file(tabled ? "" : fileName.c_str());
+        set_config_file(tabled || mended ? "" : fileName.c_str());
         if (tabled) {
             config = ConfigText::parse(text);
             table = config.sectionTable(LAYOUT_SECTION);
+        } else if (mended) {
+            set_config_data(text.data(), static_cast<int>(text.size()));
         }
     }
     ~LayoutKeys() { set_config_file(""); }
@@ -67,8 +104,9 @@ public:
     }
 
     // The bytes Allegro would read: nothing for a missing file, the whole of
-    // a regular file. False when only Allegro itself reads the file alike.
-    static bool readPlainText(const std::string& fileName, std::string& text)
+    // a regular file. False when only Allegro itself reads the file alike;
+    // `mended` when the bytes it would hang on were replaced in `text`.
+    static bool readPlainText(const std::string& fileName, std::string& text, bool& mended)
     {
         if (fileName.find('#') != std::string::npos)
             return false;
@@ -84,6 +122,7 @@ public:
         const size_t got = std::fread(&text[0], 1, text.size(), file);
         const bool whole = got == text.size() && std::fgetc(file) == EOF && !std::ferror(file);
         std::fclose(file);
+        mended = whole && replaceBytesAllegroHangsOn(text);
         return whole && ConfigText::isPlain(text);
     }
 
@@ -227,7 +266,12 @@ void writeLevelFile(const Map& map, const std::string& fileName, const std::stri
 {
     const int columns = static_cast<int>(map.layout.size());
     std::string text;
-    if (!LayoutKeys::readPlainText(fileName, text)) {
+    bool mended = false;
+    if (!LayoutKeys::readPlainText(fileName, text, mended)) {
+        // Allegro reads the file before it writes: the bytes it would hang on
+        // are mended on disk first.
+        if (mended)
+            replaceFileWhole(fileName, text);
         writeThroughAllegro(map, fileName, spawnPoints);
         return;
     }
@@ -244,16 +288,10 @@ void writeLevelFile(const Map& map, const std::string& fileName, const std::stri
     ConfigText config = ConfigText::parse(text);
     config.setAll(LAYOUT_SECTION, values);
     config.set(MONSTER_SECTION, "Spawn_Points", spawnPoints);
-    const std::string written = config.text();
-    // Like Allegro's writer: a file that cannot be written is left as it is.
-    FILE* file = std::fopen(fileName.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(written.data(), 1, written.size(), file);
-    std::fclose(file);
+    replaceFileWhole(fileName, config.text());
 }
 
-void readLevelFile(const std::string& fileName, Map& map)
+void readLevelFile(const std::string& fileName, Map& map, BackBufferMaker makeBackBuffer)
 {
     const LayoutKeys keys(fileName);
     LevelHeader header = readLevelHeader(keys);
@@ -267,7 +305,7 @@ void readLevelFile(const std::string& fileName, Map& map)
     applyLevelHeader(header);
 
     map.layout.clear();
-    if (!recreateLevelBitmap(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT)) {
+    if (!makeBackBuffer(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT)) {
         std::fprintf(stderr, "%s: not enough memory for a %d x %d level; read as an empty level\n",
                      fileName.c_str(), MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
         header = emptyLevelHeader();

@@ -7,6 +7,8 @@
 // written empty and never read.
 #include <string>
 
+#include "platform/ScreenBitmaps.h"
+
 class Map;
 
 // The largest level the reader accepts. Real levels are a few thousand pixels
@@ -49,12 +51,16 @@ std::string columnKey(int column);
 // the disk: Allegro's writer does not say when it fails.
 bool levelFileHolds(const Map& map, const std::string& fileName);
 
+// Makes the level-sized back buffer; false when memory is short.
+using BackBufferMaker = bool (*)(int width, int height);
+
 // Reads the level file `fileName` into `map` and the level globals, and
-// makes the back buffer the level's size. A missing file or key gives the
+// makes the back buffer the level's size with `makeBackBuffer` (the reader's
+// own tools pass one that makes none). A missing file or key gives the
 // reader's defaults; a header outside the limits, or a level too large for
 // memory, reads as the empty level. One trace line per column read goes to
 // standard output.
-void readLevelFile(const std::string& fileName, Map& map);
+void readLevelFile(const std::string& fileName, Map& map, BackBufferMaker makeBackBuffer = recreateLevelBitmap);
 // Writes `map` and the level globals to `fileName`, with `spawnPoints` as
 // the "Spawn_Points" value; keys of the file that this write does not set stay.
 void writeLevelFile(const Map& map, const std::string& fileName, const std::string& spawnPoints);

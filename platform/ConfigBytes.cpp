@@ -39,6 +39,17 @@ bool holdsBytesAllegroHangsOn(std::string_view text)
     return false;
 }
 
+bool replaceBytesAllegroHangsOn(std::string& text)
+{
+    bool replaced = false;
+    for (char& byte : text)
+        if (hangsAllegro(byte)) {
+            byte = '?';
+            replaced = true;
+        }
+    return replaced;
+}
+
 bool mendBytesAllegroHangsOn(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -47,10 +58,5 @@ bool mendBytesAllegroHangsOn(const char* path)
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return false;
-    if (!holdsBytesAllegroHangsOn(text))
-        return true;
-    for (char& byte : text)
-        if (hangsAllegro(byte))
-            byte = '?';
-    return writeWhole(path, text);
+    return !replaceBytesAllegroHangsOn(text) || writeWhole(path, text);
 }

@@ -6,10 +6,15 @@
 // ever (0xFD, 0xFE and 0xFF do; the others are taken with them to be safe):
 // a game started on such a file would hang before its window shows. A disk
 // that loses power can leave such bytes in any file.
+#include <string>
 #include <string_view>
 
 // Whether `text` holds a byte Allegro's reader may hang on (0xF8 to 0xFF).
 bool holdsBytesAllegroHangsOn(std::string_view text);
+
+// Replaces every byte Allegro's reader may hang on in `text` by '?'; true when
+// there was one.
+bool replaceBytesAllegroHangsOn(std::string& text);
 
 // Makes the file at `path` safe to hand to Allegro's reader: every such byte
 // becomes '?', and the rest of the file stays as it was, so a

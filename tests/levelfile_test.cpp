@@ -1,6 +1,9 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,8 +20,9 @@
 #include "gfx/ImagePool.h"
 #include "level/LevelFile.h"
 #include "level/Map.h"
-#include "platform/ScreenBitmaps.h"
+#include "platform/ConfigBytes.h"
 #include "platform/ConfigText.h"
+#include "platform/ScreenBitmaps.h"
 #include "stage/MapMaker.h"
 #include "tests/support/AllegroTestEnvironment.h"
 
@@ -117,6 +121,8 @@ const LoadCase LOAD_CASES[] = {
     {"no_keys.lvl", {"_e"}, 1024, 768, 512, 752, nullptr},
     {"no_height.lvl", {"__", "_m"}, 2048, 768, 100, 200, nullptr},
     {"width3_gap.lvl", {"_..", "fts", "_m"}, 3072, 1536, 512, 752, nullptr},
+    // Bytes Allegro's reader hangs on, in a comment: read around them.
+    {"hang_bytes.lvl", {"_..", "fts", "_m"}, 3072, 1536, 512, 752, nullptr},
     {"empty_column.lvl", {"fts", "_", "fts"}, 3072, 1536, 512, 752, nullptr},
     {"uppercase.lvl", {"_ZxAe", "MNo"}, 3072, 1536, 512, 752, nullptr},
     {"width_zero.lvl", {}, 2000, 1000, 30, 40, nullptr},
@@ -226,9 +232,19 @@ AllegroReading readWithAllegro(const std::string& file)
     return reading;
 }
 
+// A file holding bytes Allegro's reader hangs on is compared with what Allegro
+// reads from a copy with each such byte made '?', as the game reads it.
 void expectReadAsAllegroReadsIt(const std::string& file)
 {
-    const AllegroReading expected = readWithAllegro(file);
+    std::string text = readFile(file);
+    const std::string mendedCopy =
+        (std::filesystem::temp_directory_path() / ("brasselwick-mended-" + std::to_string(getpid()) + ".lvl")).string();
+    const bool mended = replaceBytesAllegroHangsOn(text);
+    if (mended)
+        writeFile(mendedCopy, text);
+    const AllegroReading expected = readWithAllegro(mended ? mendedCopy : file);
+    if (mended)
+        std::remove(mendedCopy.c_str());
     Map map;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -610,6 +626,57 @@ TEST(LevelFileKeys, ColumnKeysAreLowercaseHexWithoutLeadingZeros)
                  {65535, "cffff"}};
     for (const auto& c : cases)
         EXPECT_EQ(columnKey(c.column), c.key);
+}
+
+} // namespace
+
+namespace {
+
+// A save killed (SIGKILL) at twenty moments of writing a level of 4096
+// columns: the file holds the old level or the new one, byte for byte, each
+// time. Where each kill lands is up to the machine; the check holds wherever.
+TEST_F(LevelFileTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewLevel)
+{
+    ScopedTempCwd cwd;
+    Map map;
+    MapMaker maker;
+    std::vector<std::string> columns(4096, std::string(48, '_'));
+    setColumns(map, columns);
+    save(maker, map, "level.lvl");
+    const std::string old = readFile("level.lvl");
+    for (std::string& column : columns)
+        column.replace(0, 3, "fts");
+    setColumns(map, columns);
+    writeFile("new.lvl", old);
+    save(maker, map, "new.lvl");
+    const std::string written = readFile("new.lvl");
+    ASSERT_NE(written, old);
+
+    srand(11);
+    for (int kill = 0; kill < 20; ++kill) {
+        writeFile("level.lvl", old);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (write(ready[1], "s", 1) != 1)
+                _exit(1);
+            writeLevelFile(map, "level.lvl", "");
+            _exit(0);
+        }
+        close(ready[1]);
+        char started = 0;
+        ASSERT_EQ(read(ready[0], &started, 1), 1);
+        close(ready[0]);
+        usleep(static_cast<useconds_t>(rand() % 20000));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string after = readFile("level.lvl");
+        EXPECT_TRUE(after == old || after == written)
+            << "kill " << kill << " left " << after.size() << " bytes, neither the old level (" << old.size()
+            << ") nor the new (" << written.size() << ")";
+    }
 }
 
 } // namespace
