@@ -209,7 +209,9 @@ void writeThroughAllegro(const Map& map, const std::string& fileName, const std:
 
 } // namespace
 
-LevelHeader emptyLevelHeader() { return {1, SCREEN_W, SCREEN_H, SCREEN_W / 2, SCREEN_H - 16}; }
+// The game's screen size, not SCREEN_W / SCREEN_H: the reader also runs
+// without a screen (the level tools), where those read 0 x 0.
+LevelHeader emptyLevelHeader() { return {1, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH / 2, SCREEN_HEIGHT - 16}; }
 
 std::string levelBoundsProblem(const LevelHeader& h)
 {
