@@ -15,7 +15,10 @@ Exits non-zero when a theme song (r, t, c) is shorter than 120 s or another
 song is outside 30-120 s, when the songs' loudness differs by more than 1.5 LU,
 when one 10 s window of a song is more than 4 LU from the song's integrated
 loudness, or when a seam is a clear outlier: a step above the song's
-99.9th-percentile step or a flux above its 99.9th-percentile flux.
+99.9th-percentile step, or a flux above 1.5 times its 99.9th-percentile flux.
+(The seam is a downbeat, often the strongest onset of the song: a crash, the
+whole band coming in; so its flux may reach the song's top onsets, but a click
+added to it goes far beyond them.)
 Given SONG.ogg files, only those are measured (with the theme minimum of
 120 s only for files named r, t or c).
 With --spectrograms, sox draws one PNG per file into DIR."""
@@ -40,6 +43,7 @@ WINDOW_MAX_LU = 4.0             # farthest a 10 s window may stray from the song
 FLUX_WINDOW = 1024
 FLUX_HOP = 256
 FLUX_LOW_HZ = 4000.0
+FLUX_MAX_OF_TOP = 1.5           # seam flux over the 99.9th-percentile flux that counts as a click
 FLUX_FLOOR = 0.01              # spectrum floor, about -88 dB under a full-scale sine: above 16-bit noise
 
 
@@ -137,7 +141,7 @@ def check_songs(spec_dir, paths):
                 faults.append("over 160 kbit/s")
             if stray > WINDOW_MAX_LU:
                 faults.append("a 10 s window strays")
-            if step_outlier > 1.0 or flux_outlier > 1.0:
+            if step_outlier > 1.0 or flux_outlier > FLUX_MAX_OF_TOP:
                 faults.append("seam clicks")
             ok &= not faults
             print(f"  {song + '.ogg':10s} {dur:6.2f} s {rate} Hz {ch} ch {size / 2 ** 20:4.2f} MiB  "

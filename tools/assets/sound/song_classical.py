@@ -88,10 +88,10 @@ def build():
     s.play("harpsi", ins.harpsichord, chord_score([4, 4, 4]), v[2], gain=0.4, humanize=0.003)
 
     # IV: agitato
-    s.play("strings", ins.strings, chord_score([2] * 6), v[7], gain=0.5, attack=0.02, release=0.1,
+    s.play("strings", ins.strings, chord_score([2] * 6), v[3], gain=0.5, attack=0.02, release=0.1,
            humanize=0.003, dynamics=0.25)
-    s.play("solo", ins.violin, AGITATO_TUNE, v[7], gain=0.8, attack=0.02, humanize=0.003)
-    s.play("harpsi", ins.harpsichord, chord_score([4, 4, 4]), v[7], gain=0.3, humanize=0.003)
+    s.play("solo", ins.violin, AGITATO_TUNE, v[3], gain=0.8, attack=0.02, humanize=0.003)
+    s.play("harpsi", ins.harpsichord, chord_score([4, 4, 4]), v[3], gain=0.3, humanize=0.003)
 
     # V: in D major
     s.play("harpsi", ins.harpsichord, broken_score(MAJOR_CHORDS), v[4], gain=0.45, humanize=0.003, dynamics=0.2)
