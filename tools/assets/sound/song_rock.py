@@ -2,7 +2,7 @@
 
 Form: riff (4) - verse (8) - climb (4) - chorus (8) - riff (4) - second
 verse, galloping, with a guitar melody (8) - climb (4) - chorus with the lead
-in thirds (8) - half-time bridge with a guitar solo (8) - stop-time break
+harmonised (8) - half-time bridge with a guitar solo (8) - stop-time break
 (4) - last chorus an octave up (8) - riff with a lead over it (8). The riff's
 last bar sits on B with a snare and tom fill that throws the loop back into
 the opening riff."""
@@ -11,7 +11,7 @@ import numpy as np
 
 import instruments as ins
 from dsp import circ_filter, circ_reverb, reverb_ir
-from score import Song, accents, grid, parse, third_below
+from score import Song, accents, grid
 
 BPM = 144
 
@@ -23,11 +23,17 @@ CHORUS_ROOTS = ["C3", "D3", "E2", "E2", "C3", "D3", "B2", "B2"]
 BRIDGE_ROOTS = ["A2", "A2", "C3", "C3", "G2", "G2", "B2", "B2"]
 CLIMB_ROOTS = ["A2", "A2", "C3", "D3"]
 BREAK_ROOTS = ["E2", "G2", "A2", "B2"]
-E_MINOR = [4, 6, 7, 9, 11, 0, 2]   # pitch classes of E natural minor
 
 CHORUS_LEAD = """
 G4/2 A4/2 B4/4 E5/6 D5/2 | D5/4 C5/2 B4/2 A4/8 | B4/2 G4/2 E4/4 G4/4 A4/4 | B4/12 r/4 |
 G4/2 A4/2 B4/4 E5/6 F#5/2 | G5/4 F#5/2 E5/2 D5/8 | D#5/4 E5/2 F#5/2 B4/8 | F#5/4 D#5/4 B4/8 |
+"""
+
+# a second guitar under the chorus melody, mostly a third below; on the B
+# chords it keeps to B major's own tones (B, D#, F#) under the leading tone
+CHORUS_HARMONY = """
+E4/4 G4/4 C5/6 B4/2 | B4/4 A4/2 G4/2 F#4/8 | G4/2 E4/2 B3/4 E4/4 F#4/4 | G4/12 r/4 |
+E4/4 G4/4 C5/6 D5/2 | E5/4 D5/2 C5/2 A4/8 | B4/6 D#5/2 D#4/8 | D#5/4 B4/4 F#4/8 |
 """
 
 BRIDGE_SOLO = """
@@ -146,7 +152,7 @@ def build():
     s.play("lead", ins.lead_guitar, CHORUS_LEAD, s.bar(16), pan=0.1)
     s.play("lead", ins.lead_guitar, VERSE_LEAD, s.bar(28), pan=-0.1, gain=0.75)
     s.play("lead", ins.lead_guitar, CHORUS_LEAD, s.bar(40), pan=0.15)
-    s.play("lead", ins.lead_guitar, third_below(parse(CHORUS_LEAD), E_MINOR), s.bar(40), pan=-0.15)
+    s.play("lead", ins.lead_guitar, CHORUS_HARMONY, s.bar(40), pan=-0.15, gain=0.8)
     s.play("lead", ins.lead_guitar, BRIDGE_SOLO, s.bar(48), pan=-0.1)
     s.play("lead", ins.lead_guitar, CHORUS_LEAD, s.bar(60), pan=0.1, transpose=12, gain=0.8)
     s.play("lead", ins.lead_guitar, OUTRO_LEAD, s.bar(68), pan=0.1, gain=0.85)

@@ -4,7 +4,7 @@ Chords Am Am F F C C G G, with a turn (F G Em Am Dm F G G) for contrast.
 Form: intro groove (8) - lead enters (8) - second lead phrase (8) - breakdown
 with pads, slow lead, riser and snare roll (8) - drop with the lead in thirds
 (8) - the turn with a third lead (8) - second drop, the second phrase in
-thirds (8) - the turn again, its lead in thirds (8) - groove with the slow
+octaves (8) - the turn again, its lead in harmony (8) - groove with the slow
 lead and a brighter arpeggio (8), whose last bar sweeps back into the
 opening groove. Kick on every beat but in the breakdown; pads, bass and
 arpeggio duck under it."""
@@ -39,6 +39,12 @@ G5/3 G5/3 C6/2 B5/3 A5/3 G5/2 | E5/6 C5/2 E5/4 G5/4 | B5/3 B5/3 D6/2 B5/3 A5/3 G
 LEAD_C = """
 A5/3 C6/3 A5/2 F5/4 G5/4 | B5/3 D6/3 B5/2 G5/4 A5/4 | G5/6 E5/2 B4/4 E5/4 | C6/6 B5/2 A5/8 |
 F5/3 A5/3 D6/2 C6/3 A5/3 F5/2 | A5/6 G5/2 F5/4 C6/4 | B5/3 B5/3 D6/2 B5/3 G5/3 D5/2 | G5/6 A5/2 B5/8 |
+"""
+
+# the turn's lead in harmony: thirds and sixths that keep to each bar's chord
+LEAD_C_HARMONY = """
+F5/3 A5/3 F5/2 C5/4 E5/4 | G5/3 B5/3 G5/2 D5/8 | E5/6 B4/2 G4/4 B4/4 | A5/6 G5/2 E5/8 |
+D5/3 F5/3 A5/2 A5/3 F5/3 D5/2 | F5/6 E5/2 C5/4 A5/4 | G5/3 G5/3 B5/2 G5/3 D5/3 B4/2 | D5/6 E5/2 G5/8 |
 """
 
 BREAKDOWN_LEAD = "E5/8 A5/8 | E5/16 | F5/8 C6/8 | A5/16 | G5/8 E5/8 | C5/16 | D5/8 G5/8 | B5/16"
@@ -118,9 +124,9 @@ def build():
     s.play("lead", ins.acid_lead, third_below(parse(LEAD_A), A_MINOR), s.bar(32), gain=0.6)
     s.play("lead", ins.acid_lead, LEAD_C, s.bar(40), gain=0.7)
     s.play("lead", ins.acid_lead, LEAD_B, s.bar(48), gain=0.7)
-    s.play("lead", ins.acid_lead, third_below(parse(LEAD_B), A_MINOR), s.bar(48), gain=0.6)
+    s.play("lead", ins.acid_lead, LEAD_B, s.bar(48), gain=0.5, transpose=-12)
     s.play("lead", ins.acid_lead, LEAD_C, s.bar(56), gain=0.7)
-    s.play("lead", ins.acid_lead, third_below(parse(LEAD_C), A_MINOR), s.bar(56), gain=0.6)
+    s.play("lead", ins.acid_lead, LEAD_C_HARMONY, s.bar(56), gain=0.6)
     s.play("lead", ins.acid_lead, BREAKDOWN_LEAD, s.bar(64), gain=0.45)
     # a short upward sweep in the last bar pulls the loop back into the groove
     s.loop.add("fx", ins.riser(rng, 4 * s.spb, 800, 12000), s.sample_at(s.bar(BARS - 1)), gain=0.35)
