@@ -8,7 +8,7 @@ LUFS), peak, DC offset, the loudness of every 10 s window, and the loop seam,
 which the game plays when it starts a song again:
   step  the jump from the last sample to the first, over the song's median
         sample-to-sample step (a click is a jump far above the steps around it)
-  flux  the spectral flux above 4 kHz into the window centred on the seam,
+  flux  the spectral flux above 4 kHz into the windows around the seam,
         over the song's median flux between neighbouring windows (a click is
         broadband: it lights up the highs where the music is quiet)
 Exits non-zero when a theme song (r, t, c) is shorter than 120 s or another
@@ -87,9 +87,9 @@ def seam_step(x):
 
 
 def seam_flux(x, rate):
-    """Spectral flux above 4 kHz into the window centred on the seam, as a ratio
+    """Spectral flux above 4 kHz into the windows around the seam, as a ratio
     to the song's median flux and to its 99.9th-percentile flux. The windows
-    run round the loop, so the one across the seam hears the end followed by
+    run round the loop, so those across the seam hear the end followed by
     the start, as the game plays it."""
     mono = np.mean(x, axis=0)
     n = len(mono)
@@ -103,7 +103,9 @@ def seam_flux(x, rate):
         levels.append(np.log10(np.abs(np.fft.rfft(frames, axis=1))[:, highs] + FLUX_FLOOR))
     level = np.vstack(levels)
     flux = np.sum(np.maximum(level - np.roll(level, 1, axis=0), 0.0), axis=1)
-    seam = flux[0]   # the window starting half a window before the end, wrapping round
+    # the windows centred on the seam and a hop either side: whichever of them
+    # first holds most of a click shows its rise
+    seam = max(flux[-1], flux[0], flux[1])
     return seam / np.median(flux), seam / np.percentile(flux, 99.9)
 
 
