@@ -29,6 +29,19 @@ const char* const kSongs[] = {
     "data/music/r.ogg", "data/music/t.ogg", "data/music/c.ogg", "data/music/title.ogg", "data/music/lf.ogg",
 };
 
+// How long each song may last. A level takes one to four minutes, so the
+// three level songs last at least two, lest the player hear one minute over
+// and over; the title and victory songs are heard for less time.
+struct SongLength {
+    const char* name;
+    double shortest;
+    double longest;
+};
+const SongLength kSongLengths[] = {
+    {"data/music/r.ogg", 120.0, 180.0},    {"data/music/t.ogg", 120.0, 180.0}, {"data/music/c.ogg", 120.0, 180.0},
+    {"data/music/title.ogg", 30.0, 120.0}, {"data/music/lf.ogg", 30.0, 120.0},
+};
+
 struct SampleDeleter {
     void operator()(SAMPLE* s) const { destroy_sample(s); }
 };
@@ -134,17 +147,38 @@ TEST(ContentSound, EveryEffectIsAudibleAndStartsAndEndsAtRest)
     }
 }
 
-TEST(ContentSound, EverySongIsStereoVorbisAt44kHzOf30To120Seconds)
+// The length is the one the Ogg stream states (its last granule position),
+// and the decoded samples must agree with it.
+TEST(ContentSound, EverySongIsStereoVorbisAt44kHzOfItsLength)
+{
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(kSongs[i]);
+        ASSERT_STREQ(kSongLengths[i].name, kSongs[i]);
+        const Song& s = song(i);
+        ASSERT_TRUE(s.opened);
+        EXPECT_EQ(s.rate, 44100);
+        EXPECT_EQ(s.channels, 2);
+        EXPECT_GE(s.seconds, kSongLengths[i].shortest);
+        EXPECT_LE(s.seconds, kSongLengths[i].longest);
+        EXPECT_NEAR(double(s.frames()) / s.rate, s.seconds, 0.01) << "decodes to its stated length";
+    }
+}
+
+// A song is several sections, quiet and loud, but none may drop out or
+// blare: every whole 10 s stretch lies within 4 dB (RMS) of the whole song.
+TEST(ContentSound, NoTenSecondsOfASongStandOut)
 {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(kSongs[i]);
         const Song& s = song(i);
         ASSERT_TRUE(s.opened);
-        EXPECT_EQ(s.rate, 44100);
-        EXPECT_EQ(s.channels, 2);
-        EXPECT_GE(s.seconds, 30.0);
-        EXPECT_LE(s.seconds, 120.0);
-        EXPECT_NEAR(double(s.frames()) / s.rate, s.seconds, 0.01) << "decodes to its stated length";
+        const double level = rmsDb(s.pcm);
+        const size_t window = static_cast<size_t>(10 * s.rate) * s.channels;
+        ASSERT_GE(s.pcm.size(), window);
+        for (size_t first = 0; first + window <= s.pcm.size(); first += window) {
+            const std::vector<float> stretch(s.pcm.begin() + first, s.pcm.begin() + first + window);
+            EXPECT_NEAR(rmsDb(stretch), level, 4.0) << "the 10 s from " << first / s.channels / s.rate << " s";
+        }
     }
 }
 

@@ -163,6 +163,22 @@ class Song:
         self.loop.bus(bus)[:] *= np.clip(env, 0.0, 1.0)
 
 
+def third_below(events, scale, gain=0.8):
+    """The same line a diatonic third lower in `scale` (pitch classes, from the
+    tonic), for a second voice in harmony. A note outside the scale (a leading
+    tone) gets a major third below."""
+    out = []
+    for ev in events:
+        m = ev.notes[0]
+        if m % 12 in scale:
+            target = scale[(scale.index(m % 12) - 2) % 7]
+            below = m - ((m % 12 - target) % 12)
+        else:
+            below = m - 4
+        out.append(Event(ev.start, ev.dur, [below], ev.vel * gain, ev.muted))
+    return out
+
+
 def grid(start_beat, pattern, step=0.25):
     """Beats for a drum pattern string like 'x...x...' (one char per step)."""
     return [start_beat + k * step for k, c in enumerate(pattern) if c not in ".-"]
