@@ -8,7 +8,10 @@
 //   - saved with the editor's writer into a new file, the level is what
 //     levelFileHolds accepts (the editor's proof that a save reached the
 //     disk), and reads back as the same grid and globals (with spent enemy
-//     letters stored pending again, as every save stores them).
+//     letters stored pending again, as every save stores them). Only levels
+//     of up to 256 columns are saved: a short file that asks for thousands
+//     of default columns would make every input a large save, and the
+//     writer treats every column alike.
 // Allegro starts without a display (its configuration routines need none).
 #include <allegro.h>
 #include <unistd.h>
@@ -28,6 +31,7 @@ namespace {
 
 const char* const LEVEL_FILE = "level.lvl";
 const char* const SAVED_FILE = "saved.lvl";
+const size_t SAVED_COLUMNS_AT_MOST = 256;
 
 void fail(const char* what, const std::string& detail)
 {
@@ -138,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     const ReadLevel level = readLevel(LEVEL_FILE);
     checkUsable(level);
-    checkSavesAndReadsBack(level);
+    if (level.layout.size() <= SAVED_COLUMNS_AT_MOST)
+        checkSavesAndReadsBack(level);
     return 0;
 }
