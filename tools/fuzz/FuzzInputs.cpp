@@ -1,6 +1,36 @@
 #include "tools/fuzz/FuzzInputs.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string g_scratchDir;
+
+void removeScratchDir()
+{
+    if (DIR* dir = opendir(g_scratchDir.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                unlink((g_scratchDir + "/" + name).c_str()); // a link goes, not what it leads to
+        }
+        closedir(dir);
+    }
+    rmdir(g_scratchDir.c_str());
+}
+
+[[noreturn]] void scratchDirFailed(const char* what)
+{
+    std::perror(what);
+    std::exit(2);
+}
+
+} // namespace
 
 void makeInputPathsAbsolute(int argc, char** argv)
 {
@@ -10,4 +40,25 @@ void makeInputPathsAbsolute(int argc, char** argv)
         if (char* absolute = realpath(argv[i], nullptr))
             argv[i] = absolute; // kept for the whole run, as argv is
     }
+}
+
+void enterScratchDir(const char* name, bool seeRepositoryData)
+{
+    if (!g_scratchDir.empty())
+        return;
+    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/") + name + "-XXXXXX";
+    if (!mkdtemp(&pattern[0]))
+        scratchDirFailed("brasselwick fuzz: scratch directory");
+    g_scratchDir = pattern;
+    std::atexit(removeScratchDir);
+    if (seeRepositoryData) {
+        char cwd[4096];
+        const char* repo = std::getenv("BRASSELWICK_REPO");
+        if (!repo)
+            repo = getcwd(cwd, sizeof cwd);
+        if (!repo || symlink((std::string(repo) + "/data").c_str(), (g_scratchDir + "/data").c_str()) != 0)
+            scratchDirFailed("brasselwick fuzz: link to data/");
+    }
+    if (chdir(g_scratchDir.c_str()) != 0)
+        scratchDirFailed("brasselwick fuzz: scratch directory");
 }

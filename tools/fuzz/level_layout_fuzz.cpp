@@ -107,30 +107,11 @@ bool writeLevelBytes(const uint8_t* data, size_t size)
     return std::fclose(file) == 0 && complete;
 }
 
-std::string g_scratchDir;
-
-void removeScratchDir()
-{
-    std::remove((g_scratchDir + "/" + LEVEL_FILE).c_str());
-    std::remove((g_scratchDir + "/" + SAVED_FILE).c_str());
-    rmdir(g_scratchDir.c_str());
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     makeInputPathsAbsolute(*argc, *argv);
-    // Saves are synced to disk; in a memory file system that costs nothing.
-    char pattern[] = "/dev/shm/brasselwick-layout-fuzz-XXXXXX";
-    char fallback[] = "/tmp/brasselwick-layout-fuzz-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir)
-        dir = mkdtemp(fallback);
-    if (!dir || chdir(dir) != 0)
-        std::abort();
-    g_scratchDir = dir;
-    std::atexit(removeScratchDir);
     if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0)
         std::abort();
     return 0;
@@ -138,6 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    enterScratchDir("brasselwick-layout-fuzz");
     if (!writeLevelBytes(data, size))
         std::abort();
     const ReadLevel level = readLevel(LEVEL_FILE);

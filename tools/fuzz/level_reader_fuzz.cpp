@@ -30,8 +30,7 @@ namespace {
 const int TICKS_PER_INPUT = 6;
 const unsigned RANDOM_SEED = 1234;
 
-std::string g_scratchDir;
-std::string g_levelPath;
+const char* const LEVEL_FILE = "level.lvl";
 
 // The level globals as the game has them before its first level is read.
 void restoreStartUpLevelGlobals()
@@ -42,22 +41,9 @@ void restoreStartUpLevelGlobals()
     PLAYER_YSTART = 752;
 }
 
-// What the runs leave in the scratch directory: the level file, the link to
-// the pictures and the usage counters the level drawing writes.
-const char* const SCRATCH_FILES[] = {"level.lvl", "data", "log.txt", "settings.ini"};
-
-void removeScratchDir()
-{
-    if (g_scratchDir.empty())
-        return;
-    for (const char* name : SCRATCH_FILES)
-        std::remove((g_scratchDir + "/" + name).c_str());
-    rmdir(g_scratchDir.c_str());
-}
-
 bool writeLevelFile(const uint8_t* data, size_t size)
 {
-    FILE* file = std::fopen(g_levelPath.c_str(), "wb");
+    FILE* file = std::fopen(LEVEL_FILE, "wb");
     if (!file)
         return false;
     const bool complete = size == 0 || std::fwrite(data, 1, size, file) == size;
@@ -78,27 +64,6 @@ int hundredthsAtTick(int tick) { return tick * 10 / 3; }
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     makeInputPathsAbsolute(*argc, *argv);
-    char pattern[] = "/tmp/brasselwick-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::perror("brasselwick fuzz: scratch directory");
-        std::exit(2);
-    }
-    g_scratchDir = pattern;
-    g_levelPath = g_scratchDir + "/level.lvl";
-    std::atexit(removeScratchDir);
-    // The runs play in the scratch directory, which sees the repository's
-    // pictures, so the usage counters the game writes stay out of the
-    // repository.
-    char cwd[4096];
-    const char* repo = std::getenv("BRASSELWICK_REPO");
-    if (!repo)
-        repo = getcwd(cwd, sizeof cwd);
-    if (!repo || symlink((std::string(repo) + "/data").c_str(), (g_scratchDir + "/data").c_str()) != 0 ||
-        chdir(g_scratchDir.c_str()) != 0) {
-        std::perror("brasselwick fuzz: scratch directory");
-        std::exit(2);
-    }
-
     if (!startWindowedAllegro()) {
         std::fprintf(stderr, "brasselwick fuzz: cannot start Allegro (no X display?): %s\n", allegro_error);
         std::exit(2);
@@ -108,6 +73,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The runs play in a scratch directory that sees the repository's
+    // pictures, so the usage counters the game writes stay out of the
+    // repository.
+    enterScratchDir("brasselwick-fuzz", true);
     if (!writeLevelFile(data, size))
         return 0;
     srand(RANDOM_SEED);
@@ -125,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GameState state;
     Map map;
     MapMaker maker;
-    maker.loadMap(g_levelPath, map);
+    maker.loadMap(LEVEL_FILE, map);
     state.player.x = static_cast<float>(PLAYER_XSTART);
     state.player.y = static_cast<float>(PLAYER_YSTART);
 

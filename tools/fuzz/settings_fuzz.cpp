@@ -112,24 +112,11 @@ bool writeSettingsFile(const uint8_t* data, size_t size)
     return std::fclose(file) == 0 && complete;
 }
 
-char g_scratchDir[] = "/tmp/brasselwick-settings-fuzz-XXXXXX";
-
-void removeScratchDir()
-{
-    std::remove((std::string(g_scratchDir) + "/" + SETTINGS_FILE).c_str());
-    rmdir(g_scratchDir);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     makeInputPathsAbsolute(*argc, *argv);
-    // The file is read and written in a scratch folder of the target's own.
-    // Allegro's own exit work, registered after, runs before the folder goes.
-    if (!mkdtemp(g_scratchDir) || chdir(g_scratchDir) != 0)
-        std::abort();
-    std::atexit(removeScratchDir);
     if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0)
         std::abort();
     return 0;
@@ -137,6 +124,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    enterScratchDir("brasselwick-settings-fuzz");
     if (!writeSettingsFile(data, size))
         std::abort();
     // As the start-up does: the bytes Allegro's reader hangs on are mended.

@@ -82,29 +82,11 @@ void countAndCheck(const char* key, int countNo)
         fail("a count left other bytes than Allegro would", what + "\n-- game:\n" + after + "\n-- Allegro:\n" + expected);
 }
 
-std::string g_scratchDir;
-
-void removeScratchDir()
-{
-    std::remove((g_scratchDir + "/" + USAGE_LOG).c_str());
-    std::remove((g_scratchDir + "/" + ORACLE_FILE).c_str());
-    rmdir(g_scratchDir.c_str());
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     makeInputPathsAbsolute(*argc, *argv);
-    char pattern[] = "/dev/shm/brasselwick-usage-fuzz-XXXXXX";
-    char fallback[] = "/tmp/brasselwick-usage-fuzz-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir)
-        dir = mkdtemp(fallback);
-    if (!dir || chdir(dir) != 0)
-        std::abort();
-    g_scratchDir = dir;
-    std::atexit(removeScratchDir);
     if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0)
         std::abort();
     return 0;
@@ -112,6 +94,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    enterScratchDir("brasselwick-usage-fuzz");
     if (size == 0)
         return 0;
     const char* key = KEYS[data[0] % KEY_COUNT];
