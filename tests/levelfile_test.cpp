@@ -394,6 +394,25 @@ TEST_F(LevelFileTest, LoadReplacesTheBackBufferAtTheNewSize)
     EXPECT_EQ(getpixel(db, 3999, 1199), makecol(1, 2, 3));
 }
 
+// The level tools read levels without a screen, where Allegro's SCREEN_W and
+// SCREEN_H read 0: a file without keys must still read as the game's
+// screen-sized empty level there, not as a 0 x 0 level outside the limits.
+TEST_F(LevelFileTest, FileWithoutKeysReadsAsTheScreenSizedLevelWithoutAScreen)
+{
+    ScopedTempCwd cwd;
+    writeFile("no_keys.lvl", "");
+    GFX_DRIVER* const screenDriver = gfx_driver;
+    gfx_driver = nullptr; // as before set_gfx_mode: no screen
+    Map map;
+    readLevelFile("no_keys.lvl", map, [](int, int) { return true; });
+    gfx_driver = screenDriver;
+    EXPECT_EQ(MAX_LEVEL_WIDTH, 1024);
+    EXPECT_EQ(MAX_LEVEL_HEIGHT, 768);
+    EXPECT_EQ(PLAYER_XSTART, 512);
+    EXPECT_EQ(PLAYER_YSTART, 752);
+    EXPECT_EQ(map.layout.size(), 1u);
+}
+
 // A size within the limits that memory cannot hold: the level is played as
 // the empty level, with a screen-sized back buffer. Run in a child process
 // whose address space is capped, so the 512 MiB buffer cannot be had.
