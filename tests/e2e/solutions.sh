@@ -10,7 +10,7 @@ runner="$build_dir/tools/brasselwick-playtest"
 levels="rock_1 rock_2 classical_1 classical_2 trance_1 trance_2"
 # The levels made fair so far; the others are still to be reworked, and for
 # them only their seed wins are shown.
-fair_levels="rock_1 rock_2 trance_1"
+fair_levels="rock_1 rock_2 classical_1 trance_1"
 min_seed_wins=18
 min_median_health=50
 
