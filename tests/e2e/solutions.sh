@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Every shipped level can still be won: plays the solution replay committed
 # beside each level (Levels/NAME.replay) through the playtest runner and fails
-# unless each run ends in a win. Luck must not decide either: a level made
-# fair wins with at least 18 of the seeds 1-20 (the enemies' choices), and
-# keeps a median health of 50 or more over those runs (a lost run counts 0).
+# unless each run ends in a win. Luck must not decide either: each level wins
+# with at least 18 of the seeds 1-20 (the enemies' choices), and keeps a
+# median health of 50 or more over those runs (a lost run counts 0).
 set -u
 build_dir=$1
 runner="$build_dir/tools/brasselwick-playtest"
 levels="rock_1 rock_2 classical_1 classical_2 trance_1 trance_2"
-# The levels made fair so far; the others are still to be reworked, and for
-# them only their seed wins are shown.
-fair_levels="rock_1 classical_2 trance_1 trance_2"
+# The levels held to the seed wins and the median health (a level being
+# reworked may leave this list for a while; its seed wins are still shown).
+fair_levels="rock_1 rock_2 classical_1 classical_2 trance_1 trance_2"
 min_seed_wins=18
 min_median_health=50
 
