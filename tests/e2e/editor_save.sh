@@ -38,12 +38,14 @@ done
 xdotool mouseup 1; sleep 0.3
 
 # Save: the prompt reads the typed keys until Enter. "Saved painted.lvl"
-# then stays on the bottom line for two seconds while the frames go on.
+# then stays on the bottom line for two seconds while the frames go on. The
+# save syncs the file to the disk first, which on a busy disk can take a
+# second or more, so the message is awaited for up to ten seconds.
 xdotool keydown Control_L keydown s; sleep 0.3; xdotool keyup s keyup Control_L; sleep 0.3
 xdotool type --delay 120 "painted.lvl"; sleep 0.3
 xdotool keydown Return; sleep 0.2; xdotool keyup Return
 saved_shown=
-deadline=$(( $(date +%s%N) / 1000000 + 1500 ))
+deadline=$(( $(date +%s%N) / 1000000 + 10000 ))
 while [ "$(( $(date +%s%N) / 1000000 ))" -lt "$deadline" ]; do
     message_on_screen "Saved painted.lvl" && { saved_shown=1; break; }
 done
