@@ -67,7 +67,7 @@ int game_init()
     // damaged file is mended before Allegro reads it (see ConfigBytes.h); the
     // player's settings around the damage are kept.
     restoreUnfinishedSettingsWrite();
-    mendBytesAllegroHangsOn(SETTINGS_FILE);
+    mendBytesAllegroMisreads(SETTINGS_FILE);
     sound.initializeSoundCard();
     sound.loadSfxAndMusic();
     readInputSettings();

@@ -62,7 +62,7 @@ void replaceFileWhole(const std::string& fileName, const std::string& bytes)
 // name Allegro reads as a datafile object, something that is not a regular
 // file, characters beyond ASCII) is asked of Allegro key by key, with the
 // file made the current configuration meanwhile. A file holding bytes that
-// Allegro's reader hangs on (see ConfigBytes.h) is given to it from memory
+// Allegro's reader misreads (see ConfigBytes.h) is given to it from memory
 // instead, each such byte read as '?'; the file itself is left alone.
 class LayoutKeys {
 public:
@@ -105,7 +105,7 @@ public:
 
     // The bytes Allegro would read: nothing for a missing file, the whole of
     // a regular file. False when only Allegro itself reads the file alike;
-    // `mended` when the bytes it would hang on were replaced in `text`.
+    // `mended` when the bytes it would misread were replaced in `text`.
     static bool readPlainText(const std::string& fileName, std::string& text, bool& mended)
     {
         if (fileName.find('#') != std::string::npos)
@@ -122,7 +122,7 @@ public:
         const size_t got = std::fread(&text[0], 1, text.size(), file);
         const bool whole = got == text.size() && std::fgetc(file) == EOF && !std::ferror(file);
         std::fclose(file);
-        mended = whole && replaceBytesAllegroHangsOn(text);
+        mended = whole && replaceBytesAllegroMisreads(text);
         return whole && ConfigText::isPlain(text);
     }
 
@@ -270,7 +270,7 @@ void writeLevelFile(const Map& map, const std::string& fileName, const std::stri
     std::string text;
     bool mended = false;
     if (!LayoutKeys::readPlainText(fileName, text, mended)) {
-        // Allegro reads the file before it writes: the bytes it would hang on
+        // Allegro reads the file before it writes: the bytes it would misread
         // are mended on disk first.
         if (mended)
             replaceFileWhole(fileName, text);

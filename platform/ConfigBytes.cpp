@@ -7,9 +7,9 @@
 
 namespace {
 
-bool hangsAllegro(char byte)
+bool misreadByAllegro(char byte)
 {
-    return static_cast<unsigned char>(byte) >= 0xf8;
+    return byte == '\0' || static_cast<unsigned char>(byte) >= 0xf8;
 }
 
 bool writeWhole(const std::string& path, const std::string& text)
@@ -31,26 +31,26 @@ bool writeWhole(const std::string& path, const std::string& text)
 
 } // namespace
 
-bool holdsBytesAllegroHangsOn(std::string_view text)
+bool holdsBytesAllegroMisreads(std::string_view text)
 {
     for (char byte : text)
-        if (hangsAllegro(byte))
+        if (misreadByAllegro(byte))
             return true;
     return false;
 }
 
-bool replaceBytesAllegroHangsOn(std::string& text)
+bool replaceBytesAllegroMisreads(std::string& text)
 {
     bool replaced = false;
     for (char& byte : text)
-        if (hangsAllegro(byte)) {
+        if (misreadByAllegro(byte)) {
             byte = '?';
             replaced = true;
         }
     return replaced;
 }
 
-bool mendBytesAllegroHangsOn(const char* path)
+bool mendBytesAllegroMisreads(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -58,5 +58,5 @@ bool mendBytesAllegroHangsOn(const char* path)
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return false;
-    return !replaceBytesAllegroHangsOn(text) || writeWhole(path, text);
+    return !replaceBytesAllegroMisreads(text) || writeWhole(path, text);
 }

@@ -4,17 +4,21 @@
 // (0xF8 to 0xFF, never part of UTF-8) followed by its continuation bytes
 // decodes to a character so large that it sends the reader round a loop for
 // ever (0xFD, 0xFE and 0xFF do; the others are taken with them to be safe):
-// a game started on such a file would hang before its window shows. A disk
-// that loses power can leave such bytes in any file.
+// a game started on such a file would hang before its window shows. A NUL
+// byte ends the reader's decoding of the text early while it goes on
+// parsing the whole length of the file: the settings read from such a file
+// change from one write to the next, and Allegro's own memory has been seen
+// damaged after a run of such files. A disk that loses power can leave
+// such bytes in any file.
 #include <string>
 #include <string_view>
 
-// Whether `text` holds a byte Allegro's reader may hang on (0xF8 to 0xFF).
-bool holdsBytesAllegroHangsOn(std::string_view text);
+// Whether `text` holds a byte Allegro's reader misreads (0x00, 0xF8 to 0xFF).
+bool holdsBytesAllegroMisreads(std::string_view text);
 
-// Replaces every byte Allegro's reader may hang on in `text` by '?'; true when
+// Replaces every byte Allegro's reader misreads in `text` by '?'; true when
 // there was one.
-bool replaceBytesAllegroHangsOn(std::string& text);
+bool replaceBytesAllegroMisreads(std::string& text);
 
 // Makes the file at `path` safe to hand to Allegro's reader: every such byte
 // becomes '?', and the rest of the file stays as it was, so a
@@ -22,4 +26,4 @@ bool replaceBytesAllegroHangsOn(std::string& text);
 // in one rename, so it is whole whenever the game stops. False when the file
 // still holds such bytes (it could not be read or rewritten); a missing or
 // clean file is left alone.
-bool mendBytesAllegroHangsOn(const char* path);
+bool mendBytesAllegroMisreads(const char* path);

@@ -232,14 +232,14 @@ AllegroReading readWithAllegro(const std::string& file)
     return reading;
 }
 
-// A file holding bytes Allegro's reader hangs on is compared with what Allegro
+// A file holding bytes Allegro's reader misreads is compared with what Allegro
 // reads from a copy with each such byte made '?', as the game reads it.
 void expectReadAsAllegroReadsIt(const std::string& file)
 {
     std::string text = readFile(file);
     const std::string mendedCopy =
         (std::filesystem::temp_directory_path() / ("brasselwick-mended-" + std::to_string(getpid()) + ".lvl")).string();
-    const bool mended = replaceBytesAllegroHangsOn(text);
+    const bool mended = replaceBytesAllegroMisreads(text);
     if (mended)
         writeFile(mendedCopy, text);
     const AllegroReading expected = readWithAllegro(mended ? mendedCopy : file);
