@@ -5,11 +5,10 @@
 // decodes to a character so large that it sends the reader round a loop for
 // ever (0xFD, 0xFE and 0xFF do; the others are taken with them to be safe):
 // a game started on such a file would hang before its window shows. A NUL
-// byte ends the reader's decoding of the text early while it goes on
-// parsing the whole length of the file: the settings read from such a file
-// change from one write to the next, and Allegro's own memory has been seen
-// damaged after a run of such files. A disk that loses power can leave
-// such bytes in any file.
+// byte cuts short the value it stands in (Allegro's strings end there), and
+// Allegro's own memory has been seen damaged after the settings fuzz target
+// fed it a run of files holding NULs. A disk that loses power can leave such
+// bytes in any file.
 #include <string>
 #include <string_view>
 
