@@ -50,6 +50,32 @@ bool replaceBytesAllegroMisreads(std::string& text)
     return replaced;
 }
 
+bool cutSectionLineTails(std::string& text)
+{
+    bool cut = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const size_t first = text.find_first_not_of(" \t", start);
+        if (first < end && text[first] == '[') {
+            const size_t close = text.find(']', first);
+            size_t tail = close + 1;
+            while (close < end && tail < end && (text[tail] == ' ' || text[tail] == '\t' || text[tail] == '\r'))
+                ++tail;
+            if (close < end && tail < end) {
+                const size_t lineEnd = text[end - 1] == '\r' ? end - 1 : end; // a Windows line keeps its ending
+                text.erase(close + 1, lineEnd - (close + 1));
+                end -= lineEnd - (close + 1);
+                cut = true;
+            }
+        }
+        start = end + 1;
+    }
+    return cut;
+}
+
 bool mendBytesAllegroMisreads(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -58,5 +84,7 @@ bool mendBytesAllegroMisreads(const char* path)
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return false;
-    return !replaceBytesAllegroMisreads(text) || writeWhole(path, text);
+    const bool replaced = replaceBytesAllegroMisreads(text);
+    const bool cut = cutSectionLineTails(text);
+    return !(replaced || cut) || writeWhole(path, text);
 }

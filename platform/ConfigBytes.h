@@ -19,8 +19,15 @@ bool holdsBytesAllegroMisreads(std::string_view text);
 // there was one.
 bool replaceBytesAllegroMisreads(std::string& text);
 
+// A section line with text after its closing bracket ("[audio]= x") ends at
+// the bracket here: Allegro's writer splices key names into such a line and
+// reads the file differently from one write to the next. True when a line
+// was cut.
+bool cutSectionLineTails(std::string& text);
+
 // Makes the file at `path` safe to hand to Allegro's reader: every such byte
-// becomes '?', and the rest of the file stays as it was, so a
+// becomes '?', every section line ends at its closing bracket (see above),
+// and the rest of the file stays as it was, so a
 // player's settings survive the damage. The mended file replaces the old one
 // in one rename, so it is whole whenever the game stops. False when the file
 // still holds such bytes (it could not be read or rewritten); a missing or

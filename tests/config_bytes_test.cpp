@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/ConfigBytes.h"
+#include "platform/Controls.h"
+#include "platform/Gamepad.h"
 #include "tests/support/AllegroTestEnvironment.h"
 
 namespace {
@@ -71,33 +73,55 @@ TEST(ConfigBytesTest, DamagedSettingsAreMendedAroundTheDamageAndRead)
     set_config_file("");
 }
 
-// Found by the settings fuzz target: with NUL bytes in it, the settings
-// Allegro read from a file changed from one write to the next (and another
-// such file left Allegro's memory damaged). Mended, the file reads the same
-// after Allegro has written it back.
-TEST(ConfigBytesTest, NulBytesAreMendedSoTheFileReadsTheSameAfterAWrite)
+TEST(ConfigBytesTest, SectionLinesEndAtTheirClosingBracket)
+{
+    const struct {
+        std::string text, cut;
+    } cases[] = {
+        {"[audio]\nx = 1\n", "[audio]\nx = 1\n"},
+        {"[audio]= ESC]= ESC\nx = 1\n", "[audio]\nx = 1\n"},
+        {"  [gamepad]jump\r\n", "  [gamepad]\r\n"},
+        {"[controls]  \t\r\n", "[controls]  \t\r\n"}, // blanks after the bracket stay
+        {"[no bracket\nx = [a]b\n", "[no bracket\nx = [a]b\n"},
+        {"[a]b", "[a]"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(cutSectionLineTails(text), c.text != c.cut) << c.text;
+        EXPECT_EQ(text, c.cut) << c.text;
+    }
+}
+
+// Found by the settings fuzz target: files with NUL bytes and section lines
+// with text after their bracket, whose settings Allegro read differently
+// from one write to the next (its writer spliced key names into the section
+// line), and after which Allegro's memory was found damaged. Mended, each
+// reads the same after every write.
+TEST(ConfigBytesTest, DamagedSettingsAreMendedSoTheyReadTheSameAfterEachWrite)
 {
     ScopedTempCwd cwd;
-    for (const char* fixture : {"nul-bytes.ini", "nul-in-section.ini"}) {
+    for (const char* fixture : {"nul-bytes.ini", "nul-in-section.ini", "section-tail.ini"}) {
         const std::string damaged = readFile(repoPath(std::string("tests/fixtures/settings/") + fixture));
-        ASSERT_NE(damaged.find('\0'), std::string::npos) << fixture;
         writeFile("settings.ini", damaged);
         ASSERT_TRUE(mendBytesAllegroMisreads("settings.ini")) << fixture;
-        const std::string mended = readFile("settings.ini");
-        EXPECT_EQ(mended.find('\0'), std::string::npos) << fixture;
-        EXPECT_EQ(mended.size(), damaged.size()) << fixture << ": only the bad bytes change";
+        EXPECT_EQ(readFile("settings.ini").find('\0'), std::string::npos) << fixture;
 
         auto readAll = [] {
-            std::string values;
             set_config_file("settings.ini");
-            for (const char* section : {"audio", "controls", "gamepad"})
-                for (const char* key : {"maxvolumemusic", "jump", "strike", "sticks", "left", "lastUsed"})
-                    values += std::string(section) + "." + key + "=" + get_config_string(section, key, "-") + "\n";
-            set_config_file(""); // Allegro writes the file back
+            controls.readSettings();
+            gamepad.readSettings();
+            std::string values;
+            for (const auto& keys : controls.keys)
+                for (int scancode : keys)
+                    values += std::to_string(scancode) + " ";
+            for (int button : gamepad.buttons)
+                values += std::to_string(button) + " ";
+            set_config_file(""); // Allegro writes the file back, defaults included
             return values;
         };
         const std::string first = readAll();
-        EXPECT_EQ(readAll(), first) << fixture;
+        for (int write = 1; write <= 3; ++write)
+            EXPECT_EQ(readAll(), first) << fixture << " after write " << write;
     }
 }
 

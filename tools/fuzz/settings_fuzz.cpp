@@ -10,10 +10,10 @@
 // Then Allegro writes the file back, with the defaults of missing names, and
 // for a file of text (UTF-8) the file is the game's from then on: reading it,
 // writing it and reading it again gives the same settings each time. (The
-// first two writes may change what a hand-edited file means: Allegro's writer
-// tidies malformed section lines, and with some of them the settings take a
-// second write to settle, as the seed nul-bytes.ini shows. Bytes that are
-// not UTF-8 it decodes and
+// first write may change what a hand-edited file means: Allegro's writer
+// tidies malformed lines. Section lines with text after their bracket, which
+// it would splice key names into, are cut by the mend. Bytes that are not
+// UTF-8 it decodes and
 // re-encodes unevenly from one write to the next, so for those only the
 // settings' use is checked.)
 // Allegro starts without a display (its configuration routines need none),
@@ -129,13 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     enterScratchDir("brasselwick-settings-fuzz");
     if (!writeSettingsFile(data, size))
         std::abort();
-    // As the start-up does: the bytes Allegro's reader misreads are mended.
+    // As the start-up does: the bytes and lines Allegro's reader misreads are
+    // mended.
     if (!mendBytesAllegroMisreads(SETTINGS_FILE))
         fail("a damaged file could not be mended", 0);
     checkUsable(readAsTheStartUpDoes());
     set_config_file(""); // Allegro writes the file, defaults included
-    checkUsable(readAsTheStartUpDoes());
-    set_config_file(""); // and again: a hand-edited file has settled now
     const Read written = readAsTheStartUpDoes();
     set_config_file("");
     checkUsable(written);
