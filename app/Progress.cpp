@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/WholeFile.h"
+
 namespace {
 
 const char* const PROGRESS_HEADING = "Brasselwick progress 1";
@@ -94,18 +96,6 @@ bool parseProgress(std::string_view text, std::vector<LevelRecord>& records)
     return headingSeen;
 }
 
-bool writeWhole(int fd, const std::string& text)
-{
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t put = write(fd, text.data() + written, text.size() - written);
-        if (put <= 0)
-            return false;
-        written += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 } // namespace
 
 bool Progress::load(const std::string& path)
@@ -125,18 +115,7 @@ bool Progress::save(const std::string& path) const
     for (const LevelRecord& record : records)
         text += std::to_string(record.bestTicks) + " " + record.level + "\n";
 
-    const std::string temporary = path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return false;
-    // On disk before the rename, so the new name never points at a file
-    // whose contents a power cut could still lose.
-    bool ok = writeWhole(fd, text) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        unlink(temporary.c_str());
-    return ok;
+    return replaceFileWhole(path, text, 0644, ".tmp");
 }
 
 const LevelRecord* Progress::find(const std::string& level) const

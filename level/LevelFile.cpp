@@ -20,40 +20,41 @@
 #include "platform/ConfigBytes.h"
 #include "platform/ConfigText.h"
 #include "platform/ScreenBitmaps.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
 const char* const LAYOUT_SECTION = "LevelLayout";
 const char* const MONSTER_SECTION = "MonsterLayout";
 
-// Writes `bytes` as the file `fileName`, whole: into a temporary file beside
-// it, which then takes its place in one rename, so an editor stopped in the
-// middle of a save (killed, or the power lost) leaves the old level or the new
-// one, never a part. The old file's permissions are kept. A level reached
-// through a link becomes a file of its own in the link's place, so a shipped
-// level linked into a player's folder stays as shipped. Where no temporary
-// file can be made (a read-only folder), the file is written in place as
-// Allegro's writer does; like Allegro's, a write that fails leaves the file
-// as it is.
-void replaceFileWhole(const std::string& fileName, const std::string& bytes)
+std::string folderOf(const std::string& fileName)
+{
+    const size_t slash = fileName.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : fileName.substr(0, slash);
+}
+
+// Saves `bytes` as the level file `fileName`, whole (see WholeFile.h): an
+// editor stopped in the middle of a save leaves the old level or the new one.
+// The old file's permissions are kept. A level reached through a link
+// becomes a file of its own in the link's place, so a shipped level linked
+// into a player's folder stays as shipped. In a read-only folder, where no
+// temporary file can be made, the file is written in place as Allegro's
+// writer does; like Allegro's, a write that fails leaves the file as it is.
+void saveLevelBytes(const std::string& fileName, const std::string& bytes)
 {
     struct stat old;
     const bool exists = stat(fileName.c_str(), &old) == 0;
     if (exists && access(fileName.c_str(), W_OK) != 0)
         return; // a level made read-only stays as it is, as Allegro's writer leaves it
-    const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
-    const std::string temporary = fileName + ".saving";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    const bool inPlace = file == nullptr;
-    if (inPlace && !(file = std::fopen(fileName.c_str(), "wb")))
+    if (access(folderOf(fileName).c_str(), W_OK) == 0) {
+        replaceFileWhole(fileName, bytes, exists ? (old.st_mode & 07777) : 0644, ".saving");
         return;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-    if (!inPlace)
-        written = written && fchmod(fileno(file), mode) == 0 && fsync(fileno(file)) == 0;
-    written = std::fclose(file) == 0 && written;
-    if (!inPlace && (!written || std::rename(temporary.c_str(), fileName.c_str()) != 0))
-        std::remove(temporary.c_str());
+    }
+    FILE* file = std::fopen(fileName.c_str(), "wb");
+    if (!file)
+        return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
 }
 
 // The "LevelLayout" keys of one level file, as Allegro's get_config_* calls
@@ -273,7 +274,7 @@ void writeLevelFile(const Map& map, const std::string& fileName, const std::stri
         // Allegro reads the file before it writes: the bytes it would misread
         // are mended on disk first.
         if (mended)
-            replaceFileWhole(fileName, text);
+            saveLevelBytes(fileName, text);
         writeThroughAllegro(map, fileName, spawnPoints);
         return;
     }
@@ -290,7 +291,7 @@ void writeLevelFile(const Map& map, const std::string& fileName, const std::stri
     ConfigText config = ConfigText::parse(text);
     config.setAll(LAYOUT_SECTION, values);
     config.set(MONSTER_SECTION, "Spawn_Points", spawnPoints);
-    replaceFileWhole(fileName, config.text());
+    saveLevelBytes(fileName, config.text());
 }
 
 void readLevelFile(const std::string& fileName, Map& map, BackBufferMaker makeBackBuffer)

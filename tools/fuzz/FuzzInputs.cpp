@@ -62,3 +62,12 @@ void enterScratchDir(const char* name, bool seeRepositoryData)
     if (chdir(g_scratchDir.c_str()) != 0)
         scratchDirFailed("brasselwick fuzz: scratch directory");
 }
+
+bool writeInputFile(const char* name, const void* data, size_t size)
+{
+    FILE* file = std::fopen(name, "wb");
+    if (!file)
+        return false;
+    const bool complete = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && complete;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // A target that moves into a scratch directory of its own does so before
 // libFuzzer opens the inputs and corpus folders named on the command line, so
 // those names are made absolute first: "TARGET artifacts/crash-..." replays a
@@ -17,3 +18,7 @@ void makeInputPathsAbsolute(int argc, char** argv);
 // -jobs the first process only starts the others and runs no input, and the
 // job logs it writes (fuzz-N.log) belong in the folder the run started in.
 void enterScratchDir(const char* name, bool seeRepositoryData = false);
+
+// Writes `size` bytes from `data` as the file `name`; false when it could not
+// be written whole.
+bool writeInputFile(const char* name, const void* data, size_t size);

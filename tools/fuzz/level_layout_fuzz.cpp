@@ -98,15 +98,6 @@ void checkSavesAndReadsBack(const ReadLevel& level)
         fail("a saved level reads back as another", describe(level) + " -> " + describe(again));
 }
 
-bool writeLevelBytes(const uint8_t* data, size_t size)
-{
-    FILE* file = std::fopen(LEVEL_FILE, "wb");
-    if (!file)
-        return false;
-    const bool complete = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && complete;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -120,7 +111,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     enterScratchDir("brasselwick-layout-fuzz");
-    if (!writeLevelBytes(data, size))
+    if (!writeInputFile(LEVEL_FILE, data, size))
         std::abort();
     const ReadLevel level = readLevel(LEVEL_FILE);
     checkUsable(level);

@@ -41,15 +41,6 @@ void restoreStartUpLevelGlobals()
     PLAYER_YSTART = 752;
 }
 
-bool writeLevelFile(const uint8_t* data, size_t size)
-{
-    FILE* file = std::fopen(LEVEL_FILE, "wb");
-    if (!file)
-        return false;
-    const bool complete = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && complete;
-}
-
 void holdKeys(bool right, bool jump)
 {
     key[KEY_RIGHT] = right;
@@ -77,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // pictures, so the usage counters the game writes stay out of the
     // repository.
     enterScratchDir("brasselwick-fuzz", true);
-    if (!writeLevelFile(data, size))
+    if (!writeInputFile(LEVEL_FILE, data, size))
         return 0;
     srand(RANDOM_SEED);
     restoreStartUpLevelGlobals();

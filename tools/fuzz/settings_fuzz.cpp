@@ -105,15 +105,6 @@ bool isUtf8(const uint8_t* data, size_t size)
     return true;
 }
 
-bool writeSettingsFile(const uint8_t* data, size_t size)
-{
-    FILE* file = std::fopen(SETTINGS_FILE, "wb");
-    if (!file)
-        return false;
-    const bool complete = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && complete;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -127,7 +118,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     enterScratchDir("brasselwick-settings-fuzz");
-    if (!writeSettingsFile(data, size))
+    if (!writeInputFile(SETTINGS_FILE, data, size))
         std::abort();
     // As the start-up does: the bytes and lines Allegro's reader misreads are
     // mended.

@@ -45,9 +45,7 @@ std::string fileBytes(const char* name)
 
 void writeBytes(const char* name, const std::string& bytes)
 {
-    FILE* file = std::fopen(name, "wb");
-    if (!file || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) ||
-        std::fclose(file) != 0)
+    if (!writeInputFile(name, bytes.data(), bytes.size()))
         std::abort();
 }
 
