@@ -1,32 +1,18 @@
 #include "platform/ConfigBytes.h"
 
-#include <cstdio>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "platform/WholeFile.h"
 
 namespace {
 
 bool misreadByAllegro(char byte)
 {
     return byte == '\0' || static_cast<unsigned char>(byte) >= 0xf8;
-}
-
-bool writeWhole(const std::string& path, const std::string& text)
-{
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -50,7 +36,7 @@ bool replaceBytesAllegroMisreads(std::string& text)
     return replaced;
 }
 
-bool cutSectionLineTails(std::string& text)
+bool mendSectionLines(std::string& text)
 {
     bool cut = false;
     size_t start = 0;
@@ -70,6 +56,13 @@ bool cutSectionLineTails(std::string& text)
                 end -= lineEnd - (close + 1);
                 cut = true;
             }
+            // "[a=b]" reads as a key "[a" until a write makes it a section
+            // line: it is left as a comment.
+            if (close < end && text.find('=', first) < close) {
+                text.insert(first, 1, '#');
+                ++end;
+                cut = true;
+            }
         }
         start = end + 1;
     }
@@ -85,6 +78,8 @@ bool mendBytesAllegroMisreads(const char* path)
     if (in.bad())
         return false;
     const bool replaced = replaceBytesAllegroMisreads(text);
-    const bool cut = cutSectionLineTails(text);
-    return !(replaced || cut) || writeWhole(path, text);
+    const bool cut = mendSectionLines(text);
+    struct stat info {};
+    const mode_t mode = stat(path, &info) == 0 ? (info.st_mode & 07777) : 0644;
+    return !(replaced || cut) || replaceFileWhole(path, text, mode, ".new");
 }

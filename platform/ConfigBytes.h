@@ -19,14 +19,15 @@ bool holdsBytesAllegroMisreads(std::string_view text);
 // there was one.
 bool replaceBytesAllegroMisreads(std::string& text);
 
-// A section line with text after its closing bracket ("[audio]= x") ends at
-// the bracket here: Allegro's writer splices key names into such a line and
-// reads the file differently from one write to the next. True when a line
-// was cut.
-bool cutSectionLineTails(std::string& text);
+// Section lines Allegro reads differently from one write to the next: one
+// with text after its closing bracket ("[audio]= x", into which Allegro's
+// writer splices key names) ends at the bracket, and one with '=' inside its
+// brackets ("[a=b]", a key "[a" until a write makes it a section line)
+// becomes a comment. True when a line was mended.
+bool mendSectionLines(std::string& text);
 
 // Makes the file at `path` safe to hand to Allegro's reader: every such byte
-// becomes '?', every section line ends at its closing bracket (see above),
+// becomes '?', every section line is mended (see above),
 // and the rest of the file stays as it was, so a
 // player's settings survive the damage. The mended file replaces the old one
 // in one rename, so it is whole whenever the game stops. False when the file

@@ -73,7 +73,7 @@ TEST(ConfigBytesTest, DamagedSettingsAreMendedAroundTheDamageAndRead)
     set_config_file("");
 }
 
-TEST(ConfigBytesTest, SectionLinesEndAtTheirClosingBracket)
+TEST(ConfigBytesTest, SectionLinesAreMendedToReadAlikeAfterEachWrite)
 {
     const struct {
         std::string text, cut;
@@ -84,10 +84,12 @@ TEST(ConfigBytesTest, SectionLinesEndAtTheirClosingBracket)
         {"[controls]  \t\r\n", "[controls]  \t\r\n"}, // blanks after the bracket stay
         {"[no bracket\nx = [a]b\n", "[no bracket\nx = [a]b\n"},
         {"[a]b", "[a]"},
+        {"[audi o=]ESC]= ESC\n", "#[audi o=]\n"}, // found by the settings fuzz target
+        {"  [x=1]\n", "  #[x=1]\n"},
     };
     for (const auto& c : cases) {
         std::string text = c.text;
-        EXPECT_EQ(cutSectionLineTails(text), c.text != c.cut) << c.text;
+        EXPECT_EQ(mendSectionLines(text), c.text != c.cut) << c.text;
         EXPECT_EQ(text, c.cut) << c.text;
     }
 }
@@ -100,7 +102,7 @@ TEST(ConfigBytesTest, SectionLinesEndAtTheirClosingBracket)
 TEST(ConfigBytesTest, DamagedSettingsAreMendedSoTheyReadTheSameAfterEachWrite)
 {
     ScopedTempCwd cwd;
-    for (const char* fixture : {"nul-bytes.ini", "nul-in-section.ini", "section-tail.ini"}) {
+    for (const char* fixture : {"nul-bytes.ini", "nul-in-section.ini", "section-tail.ini", "section-equals.ini"}) {
         const std::string damaged = readFile(repoPath(std::string("tests/fixtures/settings/") + fixture));
         writeFile("settings.ini", damaged);
         ASSERT_TRUE(mendBytesAllegroMisreads("settings.ini")) << fixture;
