@@ -65,6 +65,24 @@ int neighbourPattern(const Map& map, int col, int row)
     return pattern;
 }
 
+std::uint64_t joinedRows(const Map& map, int col, int firstRow, int rows)
+{
+    const std::vector<char>* column = columnAt(map, col);
+    std::uint64_t bits = 0;
+    for (int i = 0; i < rows && i < JOINED_ROWS_MAX; ++i)
+        if (joinsUp(column, firstRow + i))
+            bits |= std::uint64_t(1) << i;
+    return bits;
+}
+
+int neighbourPatternOfRows(std::uint64_t left, std::uint64_t middle, std::uint64_t right, int i)
+{
+    const auto at = [](std::uint64_t bits, int bit) { return static_cast<int>((bits >> bit) & 1); };
+    return at(left, i) * NEAR_LEFT | at(right, i) * NEAR_RIGHT | at(middle, i + 1) * NEAR_UP |
+           at(middle, i - 1) * NEAR_DOWN | at(left, i + 1) * NEAR_UP_LEFT | at(right, i + 1) * NEAR_UP_RIGHT |
+           at(left, i - 1) * NEAR_DOWN_LEFT | at(right, i - 1) * NEAR_DOWN_RIGHT;
+}
+
 void piecesForPattern(int pattern, int pieces[PIECES_PER_CELL])
 {
     static const int interior[PIECES_PER_CELL] = {0,  1,  2,  3,  10, 11, 12, 13,

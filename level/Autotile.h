@@ -3,6 +3,8 @@
 // chosen from the cell's eight neighbours, so that runs of tiles show edges
 // and corners where they meet open space.
 
+#include <cstdint>
+
 class Map;
 
 const int PIECES_PER_CELL = 16;
@@ -10,6 +12,18 @@ const int PIECES_PER_CELL = 16;
 // The neighbours of the tile cell at (col, row) that join up with it, one
 // bit each (0 .. 255).
 int neighbourPattern(const Map& map, int col, int row);
+// The same neighbours read a column at a time, for drawing a whole view:
+// bit i of joinedRows(map, col, firstRow, rows) tells whether the cell at
+// (col, firstRow + i) joins up with a tile beside it, for rows firstRow ..
+// firstRow + rows - 1 (at most JOINED_ROWS_MAX). Outside the stored layout
+// the level goes on solid, as for neighbourPattern.
+const int JOINED_ROWS_MAX = 64;
+std::uint64_t joinedRows(const Map& map, int col, int firstRow, int rows);
+// The pattern of the cell at bit `i` of `middle`, from the joined rows of its
+// own column and the columns left and right of it; 1 <= i < rows - 1.
+// Equals neighbourPattern while none of the three columns has changed since
+// its bits were read.
+int neighbourPatternOfRows(std::uint64_t left, std::uint64_t middle, std::uint64_t right, int i);
 // The 16 piece numbers of a cell with that neighbour pattern, four rows of
 // four, top row first.
 void piecesForPattern(int pattern, int pieces[PIECES_PER_CELL]);

@@ -6,6 +6,7 @@
 #include <allegro.h>
 
 #include <cctype>
+#include <cstdint>
 
 #include "enemies/EnemyFactory.h"
 #include "gfx/ImagePool.h"
@@ -95,16 +96,30 @@ void Map::draw(GameState& state)
     std::vector<int> gridColumns;
     std::vector<std::pair<int, int>> healthBoxes;
 
+    // The tiles' neighbours are read a column at a time, from the row below
+    // the view to the row above it. The column right of the one drawn is
+    // read before the drawing lengthens it, as the cell-by-cell reading
+    // always saw it.
+    const int firstBitRow = firstRow - 1;
+    const int bitRows = g_b - firstBitRow + 1;
+    const bool neighboursByColumn = bitRows <= JOINED_ROWS_MAX;
+    std::uint64_t leftRows = joinedRows(*this, firstColumn - 1, firstBitRow, bitRows);
+
     for (int col = firstColumn; col < g_r; ++col) {
         std::vector<char>& column = layout[col];
         if (static_cast<int>(column.size()) < g_b)
             column.resize(g_b, CELL_EMPTY);
+        const std::vector<char>* leftColumn = col >= 1 ? &layout[col - 1] : nullptr;
+        const std::uint64_t middleRows = joinedRows(*this, col, firstBitRow, bitRows);
+        const std::uint64_t rightRows = joinedRows(*this, col + 1, firstBitRow, bitRows);
         const int x = col * CELL_SIZE;
         for (int row = firstRow; row < g_b; ++row) {
             const int y = levelHeight - CELL_SIZE * (row + 1);
             char& cell = column[row];
             if (cell == CELL_TILE) {
-                const int pattern = neighbourPattern(*this, col, row);
+                const int pattern = neighboursByColumn
+                                        ? neighbourPatternOfRows(leftRows, middleRows, rightRows, row - firstBitRow)
+                                        : neighbourPattern(*this, col, row);
                 const MaskedSquare* sprite = composedTiles ? tileSprites.find(g_levType, pattern) : nullptr;
                 if (!sprite) {
                     int pieces[PIECES_PER_CELL];
@@ -138,7 +153,8 @@ void Map::draw(GameState& state)
             }
             // A health box is drawn when its upper right neighbour is, so
             // its picture covers the cells left of and above it.
-            if (col >= 1 && row >= 1 && cellAt(col - 1, row - 1) == CELL_HEALTH && pictures.medical) {
+            if (leftColumn && row >= 1 && row - 1 < static_cast<int>(leftColumn->size()) &&
+                (*leftColumn)[row - 1] == CELL_HEALTH && pictures.medical) {
                 const int boxX = CELL_SIZE * (col - 1) - 8, boxY = levelHeight - CELL_SIZE * row - 8;
                 if (deferred)
                     healthBoxes.emplace_back(boxX, boxY);
@@ -152,6 +168,7 @@ void Map::draw(GameState& state)
             else
                 vline(db, x, cameraY, cameraY + SCREEN_H, black);
         }
+        leftRows = middleRows;
     }
     painter.finish();
     for (int x : gridColumns)

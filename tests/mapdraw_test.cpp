@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -121,6 +122,33 @@ TEST(Autotiling, PiecesFollowTheNeighbourhood)
         int pieces[16];
         autotilePieces(map, c.col, c.row, pieces);
         EXPECT_EQ(piecesText(pieces), piecesText(expected)) << c.what;
+    }
+}
+
+// The drawing reads the neighbours a column at a time: on random layouts with
+// columns of every length (none at all included), and views starting below
+// the level's bottom, each cell's pattern is the one read cell by cell.
+TEST(Autotiling, NeighboursReadByColumnEqualThoseReadByCell)
+{
+    srand(31);
+    for (int layoutNumber = 0; layoutNumber < 40; ++layoutNumber) {
+        Map map;
+        map.layout.resize(rand() % 12);
+        for (auto& column : map.layout) {
+            column.resize(rand() % 24);
+            for (char& cell : column)
+                cell = rand() % 3 ? CELL_TILE : (rand() % 2 ? CELL_EMPTY : CELL_SPIKES);
+        }
+        const int firstRow = rand() % 8 - 3;
+        const int rows = 3 + rand() % 30;
+        for (int col = -2; col < static_cast<int>(map.layout.size()) + 2; ++col) {
+            const std::uint64_t left = joinedRows(map, col - 1, firstRow, rows);
+            const std::uint64_t middle = joinedRows(map, col, firstRow, rows);
+            const std::uint64_t right = joinedRows(map, col + 1, firstRow, rows);
+            for (int i = 1; i < rows - 1; ++i)
+                ASSERT_EQ(neighbourPatternOfRows(left, middle, right, i), neighbourPattern(map, col, firstRow + i))
+                    << "layout " << layoutNumber << ", column " << col << ", row " << firstRow + i;
+        }
     }
 }
 
