@@ -63,8 +63,10 @@ int main()
     const auto oneFrame = [&] { drawOneFrame(state, map, target); };
 
     oneFrame(); // first frame composes the tile sprites
+    // Passes alternate, so both figures see the same moments of a shared machine.
+    const int passes = 2000;
     std::vector<double> blits, frames;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < passes; ++round) {
         blits.push_back(timeOnePass(bareBlit));
         frames.push_back(timeOnePass(oneFrame));
     }
@@ -72,10 +74,10 @@ int main()
     const double bestFrame = quickest(frames);
     std::printf("tile pieces: %s\n", realPieces ? "from the level's tile sheets" : "made up (pool holds none)");
     std::printf("background: %s\n", imagePool.getImage("bg-r") != MISSING_BMP ? "bg-r" : "fallback picture");
-    std::printf("bare 1024 x 768 blit   %8.1f us quickest, %8.1f us lower quartile (400 passes)\n", bestBlit,
-                lowQuartile(blits));
-    std::printf("one frame, no counts   %8.1f us quickest, %8.1f us lower quartile (400 passes)\n", bestFrame,
-                lowQuartile(frames));
+    std::printf("bare 1024 x 768 blit   %8.1f us quickest, %8.1f us lower quartile (%d passes)\n", bestBlit,
+                lowQuartile(blits), passes);
+    std::printf("one frame, no counts   %8.1f us quickest, %8.1f us lower quartile (%d passes)\n", bestFrame,
+                lowQuartile(frames), passes);
     std::printf("frame / blit ratio     %8.2f quickest, %8.2f lower quartile (goal: at most 3)\n",
                 bestFrame / bestBlit, lowQuartile(frames) / lowQuartile(blits));
 

@@ -67,12 +67,25 @@ int neighbourPattern(const Map& map, int col, int row)
 
 std::uint64_t joinedRows(const Map& map, int col, int firstRow, int rows)
 {
+    if (rows <= 0)
+        return 0;
+    rows = rows < JOINED_ROWS_MAX ? rows : JOINED_ROWS_MAX;
+    const std::uint64_t all = rows == JOINED_ROWS_MAX ? ~std::uint64_t(0) : (std::uint64_t(1) << rows) - 1;
     const std::vector<char>* column = columnAt(map, col);
-    std::uint64_t bits = 0;
-    for (int i = 0; i < rows && i < JOINED_ROWS_MAX; ++i)
-        if (joinsUp(column, firstRow + i))
-            bits |= std::uint64_t(1) << i;
-    return bits;
+    if (!column)
+        return all;
+    // Rows below 0 and above the stored ones join up; the stored ones are
+    // read straight from the column.
+    const int stored = static_cast<int>(column->size());
+    const int from = firstRow > 0 ? firstRow : 0;
+    const int to = firstRow + rows < stored ? firstRow + rows : stored;
+    std::uint64_t storedBits = 0, tileBits = 0;
+    for (int row = from; row < to; ++row) {
+        const std::uint64_t bit = std::uint64_t(1) << (row - firstRow);
+        storedBits |= bit;
+        tileBits |= (*column)[row] == CELL_TILE ? bit : 0;
+    }
+    return (all & ~storedBits) | tileBits;
 }
 
 int neighbourPatternOfRows(std::uint64_t left, std::uint64_t middle, std::uint64_t right, int i)

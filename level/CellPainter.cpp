@@ -103,14 +103,58 @@ void MaskedSquare::measure()
     }
 }
 
+// The part of the square that lies inside the source bitmap and inside the
+// destination's clipping rectangle, cut as the library's blit cuts it: the
+// source's edges first, then the clipping rectangle's.
+struct ClippedSquare {
+    int sx, sy, dx, dy, w, h;
+
+    bool clip(BITMAP* source, BITMAP* dest)
+    {
+        if (sx >= source->w || sy >= source->h || dx >= dest->cr || dy >= dest->cb)
+            return false;
+        if (sx < 0) {
+            w += sx;
+            dx -= sx;
+            sx = 0;
+        }
+        if (sy < 0) {
+            h += sy;
+            dy -= sy;
+            sy = 0;
+        }
+        w = std::min(w, source->w - sx);
+        h = std::min(h, source->h - sy);
+        if (dx < dest->cl) {
+            const int cut = dest->cl - dx;
+            w -= cut;
+            sx += cut;
+            dx = dest->cl;
+        }
+        if (dy < dest->ct) {
+            const int cut = dest->ct - dy;
+            h -= cut;
+            sy += cut;
+            dy = dest->ct;
+        }
+        w = std::min(w, dest->cr - dx);
+        h = std::min(h, dest->cb - dy);
+        return w > 0 && h > 0;
+    }
+};
+
 void blitSquare(BITMAP* source, int sx, int sy, BITMAP* dest, int dx, int dy)
 {
-    if (isPlain16(source) && squareInside(source, sx, sy) && isPlain16(dest) && squareInsideClip(dest, dx, dy)) {
-        for (int j = 0; j < SQUARE_SIZE; ++j)
-            copyLine(pixelAt(dest, dx, dy + j), pixelAt(source, sx, sy + j));
+    if (!isPlain16(source) || !isPlain16(dest) || !dest->clip) {
+        blit(source, dest, sx, sy, dx, dy, SQUARE_SIZE, SQUARE_SIZE);
         return;
     }
-    blit(source, dest, sx, sy, dx, dy, SQUARE_SIZE, SQUARE_SIZE);
+    ClippedSquare square = {sx, sy, dx, dy, SQUARE_SIZE, SQUARE_SIZE};
+    if (!square.clip(source, dest))
+        return;
+    for (int j = 0; j < square.h; ++j)
+        std::memmove(pixelAt(dest, square.dx, square.dy + j), pixelAt(source, square.sx, square.sy + j),
+                     square.w * sizeof(Pixel16));
 }
 
 void drawMaskedSquare(const MaskedSquare& square, BITMAP* dest, int x, int y)
@@ -203,21 +247,26 @@ void CellPainter::drawMaskedOtherwise(int col, int row, const MaskedSquare& spri
 }
 
 // Sorts a row of kept squares into copies and sprites, emptying the row.
+// Each square is written to both lists and counted in one: the view's mix
+// of tiles and open cells then costs no guess at every cell.
 void CellPainter::sortRow(Kept* rowStart, int columns)
 {
-    copies.clear();
-    sprites.clear();
+    copies.resize(columns);
+    sprites.resize(columns);
+    std::size_t copyCount = 0, spriteCount = 0;
     for (int i = 0; i < columns; ++i) {
         Kept& square = rowStart[i];
-        if (!square.pixels)
-            continue;
         const Square entry = {static_cast<long>(SQUARE_SIZE) * i, square.pixels, square.stride, square.opaque};
-        if (square.opaque == ALL_OPAQUE_LINES)
-            copies.push_back(entry);
-        else
-            sprites.push_back(entry);
+        const bool present = square.pixels != nullptr;
+        const bool isCopy = square.opaque == ALL_OPAQUE_LINES;
+        copies[copyCount] = entry;
+        sprites[spriteCount] = entry;
+        copyCount += present && isCopy;
+        spriteCount += present && !isCopy;
         square.pixels = nullptr;
     }
+    copies.resize(copyCount);
+    sprites.resize(spriteCount);
 }
 
 // Line by line across the view, top row first: the background and db are

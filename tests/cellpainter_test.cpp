@@ -77,11 +77,13 @@ TEST(CellPainter, PaintsWhatBlitAndDrawSpriteDo)
                         painter.copy(col, row, background, x + shift, y + shift);
                         blit(background, expected, x + shift, y + shift, x, y, SQUARE_SIZE, SQUARE_SIZE);
                         break;
-                    case 3: { // a block picture, or a square partly off a picture
-                        const int sx = random() % 4 == 0 ? background->w - 8 : 0;
-                        BITMAP* picture = sx ? background : block;
-                        painter.copy(col, row, picture, sx, 0);
-                        blit(picture, expected, sx, 0, x, y, SQUARE_SIZE, SQUARE_SIZE);
+                    case 3: { // a block picture, or a square partly off any edge of a picture
+                        const bool offEdge = random() % 4 == 0;
+                        const int edgesX[] = {-9, 0, background->w - 8}, edgesY[] = {-3, 0, background->h - 13};
+                        const int sx = offEdge ? edgesX[random() % 3] : 0, sy = offEdge ? edgesY[random() % 3] : 0;
+                        BITMAP* picture = offEdge ? background : block;
+                        painter.copy(col, row, picture, sx, sy);
+                        blit(picture, expected, sx, sy, x, y, SQUARE_SIZE, SQUARE_SIZE);
                         break;
                     }
                     default: {
@@ -101,6 +103,35 @@ TEST(CellPainter, PaintsWhatBlitAndDrawSpriteDo)
         destroy_bitmap(painted);
         destroy_bitmap(expected);
     }
+}
+
+// A square anywhere, partly or wholly off the picture or the clipping
+// rectangle: what blit copies, and nothing more.
+TEST(CellPainter, SquaresCutAtEveryEdgeCopyWhatBlitCopies)
+{
+    std::mt19937 random(5);
+    BITMAP* picture = noise(40, 30, random);
+    for (int n = 0; n < 4000; ++n) {
+        BITMAP* painted = noise(48, 40, random);
+        BITMAP* expected = create_bitmap_ex(16, painted->w, painted->h);
+        blit(painted, expected, 0, 0, 0, 0, painted->w, painted->h);
+        const auto anywhere = [&](int size) { return static_cast<int>(random() % (size + 40)) - 20; };
+        if (n % 2) {
+            const int left = anywhere(48), top = anywhere(40);
+            const int right = left + anywhere(48), bottom = top + anywhere(40);
+            set_clip_rect(painted, left, top, right, bottom);
+            set_clip_rect(expected, left, top, right, bottom);
+        }
+        const int sx = anywhere(40), sy = anywhere(30), dx = anywhere(48), dy = anywhere(40);
+        blitSquare(picture, sx, sy, painted, dx, dy);
+        blit(picture, expected, sx, sy, dx, dy, SQUARE_SIZE, SQUARE_SIZE);
+        ASSERT_TRUE(samePixels(painted, expected)) << "square from " << sx << "," << sy << " to " << dx << ","
+                                                   << dy << ", clip " << painted->cl << "," << painted->ct << " - "
+                                                   << painted->cr << "," << painted->cb;
+        destroy_bitmap(painted);
+        destroy_bitmap(expected);
+    }
+    destroy_bitmap(picture);
 }
 
 } // namespace
