@@ -5,8 +5,9 @@
 //   against one bare 1024 x 768 16-bit blit of the back buffer;
 // - one whole frame of play with its six counts against the same frame
 //   without them, on the frame benchmark's view of mixed cells and twenty
-//   enemies (the benchmark is linked with every call of countUsage going
-//   through a switch of its own, so the counts can be left out);
+//   enemies, the two kinds of frame taken in turn (the benchmark is linked
+//   with every call of countUsage going through a switch of its own, so the
+//   counts can be left out);
 // - what a second of play at that frame rate asks of the disk: how often
 //   "log.txt" was replaced whole, and the bytes the kernel counted as sent
 //   toward the disk (write_bytes of /proc/self/io: a page dirtied again is
@@ -134,12 +135,21 @@ int main(int argc, char** argv)
     writeFullLog("allegro.txt");
 
     oneFrame(); // the first frame composes the tile sprites
-    std::vector<double> blits, frames, counts, bare;
+    // Frames with and without counts alternate, each after a bare blit, so
+    // both see the same caches and the same moments of a shared machine.
+    const auto frameWithoutCounts = [&] {
+        g_countingOn = false;
+        oneFrame();
+        g_countingOn = true;
+    };
+    std::vector<double> blits, frames, framesWithout, counts, bare;
     for (int round = 0; round < 400; ++round) {
         blits.push_back(timeOnePass(bareBlit));
         frames.push_back(timeOnePass(oneFrame));
         counts.push_back(timeOnePass(sixCounts));
         bare.push_back(timeOnePass(sixBareAllegroCounts));
+        blits.push_back(timeOnePass(bareBlit));
+        framesWithout.push_back(timeOnePass(frameWithoutCounts));
     }
 
     // A second of play at the measured frame rate, six counts a frame.
@@ -153,15 +163,8 @@ int main(int argc, char** argv)
     }
     const long long bytesSent = writeBytesSoFar() - bytesBefore;
 
-    // The same frames without counts.
-    g_countingOn = false;
-    std::vector<double> framesWithout;
-    for (int round = 0; round < 400; ++round)
-        framesWithout.push_back(timeOnePass(oneFrame));
-    g_countingOn = true;
-
     std::printf("background: %s\n", imagePool.getImage("bg-r") != MISSING_BMP ? "bg-r" : "fallback picture");
-    std::printf("bare 1024 x 768 blit             %8.1f us quickest, %8.1f us lower quartile (400 passes)\n",
+    std::printf("bare 1024 x 768 blit             %8.1f us quickest, %8.1f us lower quartile (800 passes)\n",
                 quickest(blits), lowQuartile(blits));
     std::printf("six counts                       %8.1f us quickest, %8.1f us lower quartile\n", quickest(counts),
                 lowQuartile(counts));
