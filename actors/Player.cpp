@@ -7,6 +7,7 @@
 #include "actors/Projectile.h"
 #include "audio/sound.h"
 #include "gfx/ImagePool.h"
+#include "gfx/SpriteDrawing.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
 #include "platform/Controls.h"
@@ -330,17 +331,7 @@ void Player::draw()
     const int offset = strikeInProgress(state) && !facingRight ? width : 0;
     const int left = static_cast<int>(x) - offset;
     const int top = static_cast<int>(y) - frame->h;
-    if (GRAVITY > 0) {
-        if (facingRight)
-            draw_sprite(db, frame, left, top);
-        else
-            draw_sprite_h_flip(db, frame, left, top);
-    } else {
-        if (facingRight)
-            draw_sprite_v_flip(db, frame, left, top);
-        else
-            draw_sprite_vh_flip(db, frame, left, top);
-    }
+    drawSprite(db, frame, left, top, !facingRight, GRAVITY <= 0);
 }
 
 void Player::drawUI(int left, int top)

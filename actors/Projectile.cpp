@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "gfx/ImagePool.h"
+#include "gfx/SpriteDrawing.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/timer.h"
 
@@ -38,7 +39,7 @@ void Projectile::draw()
     BITMAP* image = imagePool.getImage("projectile");
     if (!image || !db)
         return;
-    draw_sprite(db, image, static_cast<int>(x), static_cast<int>(y) - image->h);
+    drawSprite(db, image, static_cast<int>(x), static_cast<int>(y) - image->h);
 }
 
 void Projectile::update(Map& map)

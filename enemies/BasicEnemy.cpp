@@ -7,6 +7,7 @@
 #include "actors/Player.h"
 #include "actors/Projectile.h"
 #include "gfx/ImagePool.h"
+#include "gfx/SpriteDrawing.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/timer.h"
 
@@ -175,25 +176,13 @@ void BasicEnemy::drawOriented(BITMAP* image, ImageFacing images)
         return;
     const int left = (int)x;
     const int top = (int)y - image->h;
-    switch (orientationFor(images, facingRight, GRAVITY)) {
-    case FLIP_NONE:
-        draw_sprite(db, image, left, top);
-        break;
-    case FLIP_H:
-        draw_sprite_h_flip(db, image, left, top);
-        break;
-    case FLIP_V:
-        draw_sprite_v_flip(db, image, left, top);
-        break;
-    case FLIP_VH:
-        draw_sprite_vh_flip(db, image, left, top);
-        break;
-    }
+    const SpriteFlip flip = orientationFor(images, facingRight, GRAVITY);
+    drawSprite(db, image, left, top, flip == FLIP_H || flip == FLIP_VH, flip == FLIP_V || flip == FLIP_VH);
 }
 
 void BasicEnemy::drawPlain(BITMAP* image)
 {
     if (!image || !db)
         return;
-    draw_sprite(db, image, (int)x, (int)y - image->h);
+    drawSprite(db, image, (int)x, (int)y - image->h);
 }

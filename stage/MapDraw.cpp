@@ -10,6 +10,7 @@
 
 #include "enemies/EnemyFactory.h"
 #include "gfx/ImagePool.h"
+#include "gfx/SpriteDrawing.h"
 #include "level/Autotile.h"
 #include "level/CellPainter.h"
 #include "level/TileSpriteCache.h"
@@ -159,7 +160,7 @@ void Map::draw(GameState& state)
                 if (deferred)
                     healthBoxes.emplace_back(boxX, boxY);
                 else
-                    draw_sprite(db, pictures.medical, boxX, boxY);
+                    drawSprite(db, pictures.medical, boxX, boxY);
             }
         }
         if (drawGrid) {
@@ -174,7 +175,7 @@ void Map::draw(GameState& state)
     for (int x : gridColumns)
         vline(db, x, cameraY, cameraY + SCREEN_H, black);
     for (const auto& box : healthBoxes)
-        draw_sprite(db, pictures.medical, box.first, box.second);
+        drawSprite(db, pictures.medical, box.first, box.second);
     if (horizontalGrid)
         for (int row = firstRow; row < g_b; ++row)
             hline(db, cameraX, levelHeight - CELL_SIZE * (row + 1), cameraX + SCREEN_W, black);
