@@ -16,6 +16,22 @@ bool Character::isAttacking() { return state >= STATE_ATTACK1 && state <= STATE_
 // rather than a read past the end.
 bool map_is_solid(Map& map, int col, int row) { return is_a_tile(map.cellAt(col, row)); }
 
+bool boxInRock(Map& map, float x, float y, float width, float height)
+{
+    // The pixels the box covers: columns x .. x + width - 1 and lines
+    // y - height .. y - 1 (its feet rest on the line below), in cells;
+    // rows count upward from the level's bottom.
+    const int firstCol = static_cast<int>(std::floor(x / CELL_SIZE));
+    const int lastCol = static_cast<int>(std::floor((x + width - 1) / CELL_SIZE));
+    const int lowRow = static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - y) / CELL_SIZE));
+    const int highRow = static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - (y - height) - 1) / CELL_SIZE));
+    for (int col = firstCol; col <= lastCol; ++col)
+        for (int row = lowRow; row <= highRow; ++row)
+            if (map_is_solid(map, col, row))
+                return true;
+    return false;
+}
+
 namespace {
 
 void hurt(Character* c, int sfx)

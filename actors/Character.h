@@ -64,6 +64,9 @@ public:
 };
 
 bool map_is_solid(Map& map, int col, int row);
+// Whether a box `width` wide and `height` tall standing with its left edge at
+// x and its feet at y covers any pixel of a solid cell.
+bool boxInRock(Map& map, float x, float y, float width, float height);
 void hurtPlayer(Character* c);
 void hurtPlayerP(Player* p);
 

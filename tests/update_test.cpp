@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/Character.h"
 #include "actors/HitBox.h"
 #include "actors/Projectile.h"
 #include "audio/sound.h"
@@ -358,6 +359,58 @@ TEST_F(UpdateTest, MissedEnemyShotsWobbleWithThreeDrawsInOrder)
         EXPECT_FLOAT_EQ(enem_projectiles[0]->yVel, expected[0]) << "seed " << seed;
         EXPECT_FLOAT_EQ(enem_projectiles[1]->yVel, expected[1]) << "seed " << seed;
     }
+}
+
+// An enemy that touches the hero by the game's own contact rule and hurts
+// him, as every real enemy does, standing still in the air.
+class TouchingEnemy : public TestEnemy {
+public:
+    using TestEnemy::TestEnemy;
+    void move(Player& player) override { touchResponse(player); }
+    int checkCollision(Character& other) override { return contactTest(*this, other); }
+};
+
+// The contact rule puts the hero's top at the feet of an enemy touching him
+// from above. Over the floor that would sink him into the rock (and the wall
+// check would then carry him off through the ground); in the open air it
+// still pushes him down.
+TEST_F(UpdateTest, AnEnemyTouchingFromAboveNeverPushesTheHeroIntoTheFloor)
+{
+    const struct {
+        const char* what;
+        float heroFeet;
+        float heroFeetAfterTheTouch; // before the hero's own move of the tick
+    } cases[] = {
+        {"standing on the floor", FLOOR_Y, FLOOR_Y},
+        {"in the air, room below", FLOOR_Y - 100, FLOOR_Y - 100 + 38},
+        {"in the air, the floor just below", FLOOR_Y - 20, FLOOR_Y - 20},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        Player& p = state->player;
+        p.y = c.heroFeet;
+        p.yVel = 0;
+        // A 40 x 40 flyer whose feet are 10 px above the hero's, overlapping his left side.
+        state->enemies.push_back(new TouchingEnemy(p.x - 12, c.heroFeet - 10, 40, 40));
+        state->moveEnemy(*state->enemies[0], map);
+        EXPECT_FLOAT_EQ(p.y, c.heroFeetAfterTheTouch) << c.what;
+        EXPECT_FALSE(boxInRock(map, p.x, p.y, p.width, p.height)) << c.what;
+    }
+
+    // On the floor, ticks of the whole world: the hero stays on the floor
+    // where he was, hurt.
+    TearDown();
+    SetUp();
+    Player& p = state->player;
+    state->enemies.push_back(new TouchingEnemy(p.x - 12, FLOOR_Y - 10, 40, 40));
+    for (int tick = 0; tick < 10; ++tick) {
+        state->update(map);
+        ASSERT_FALSE(boxInRock(map, p.x, p.y, p.width, p.height)) << "tick " << tick;
+    }
+    EXPECT_FLOAT_EQ(p.y, FLOOR_Y);
+    EXPECT_NEAR(p.x, 512, 64);
+    EXPECT_LT(p.health, 100);
 }
 
 TEST_F(UpdateTest, EnemyShotHurtsTheHeroUnlessBlinking)

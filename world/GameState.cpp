@@ -224,6 +224,20 @@ void GameState::hitEnemy(BasicEnemy& enemy, const ShotIndex& shots)
             dealDamage(enemy, MELEE_DAMAGE, MELEE_HURT_TICKS);
 }
 
+// An enemy's touch may lift the hero onto it or push him off below it, but
+// never into rock: a low flyer touching him from above would otherwise sink
+// him into the floor he stands on, and the wall check would then carry him
+// off sideways through the ground. Such a push keeps the hero's height
+// (the touch still hurts and bounces him).
+void GameState::moveEnemy(BasicEnemy& enemy, Map& map)
+{
+    const float heroY = player.y;
+    enemy.move(player);
+    if (player.y != heroY && boxInRock(map, player.x, player.y, player.width, player.height) &&
+        !boxInRock(map, player.x, heroY, player.width, player.height))
+        player.y = heroY;
+}
+
 // The hero's shots stay in place across the level until the enemies are
 // done (they move afterwards, and only the hero fires them), so one index
 // serves every enemy of the tick.
@@ -234,7 +248,7 @@ void GameState::updateEnemies(Map& map)
         BasicEnemy* enemy = enemies[i];
         // In edit mode the enemies hold still but can still be hit.
         if (enemy->health > 0 && !g_levelEdit) {
-            enemy->move(player);
+            moveEnemy(*enemy, map);
             enemy->update(map);
         }
         if (enemy->health > 0)

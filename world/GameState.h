@@ -40,6 +40,7 @@ public:
     void sendPlayerToStart();
     void hitPlayerWithEnemyShots();
     void updateEnemies(Map& map);
+    void moveEnemy(BasicEnemy& enemy, Map& map);
     void hitEnemy(BasicEnemy& enemy, const ShotIndex& shots);
     void updateCamera();
     void handleGravityKey();
