@@ -5,14 +5,13 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/ConfigText.h"
 #include "tests/support/AllegroTestEnvironment.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
@@ -101,20 +100,6 @@ TEST(ConfigText, ValuesAreAllegrosForGeneratedFiles)
         if (HasFatalFailure())
             return;
     }
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
 }
 
 // Allegro rewrites a file it changed: text() is that text, for any file.

@@ -14,6 +14,7 @@
 #include "enemies/Valkyrie.h"
 #include "platform/CloseRequest.h"
 #include "tests/editor_support.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
@@ -27,14 +28,6 @@ bool fileExists(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::vector<std::string> columnsOf(const Map& map)

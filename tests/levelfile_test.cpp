@@ -25,24 +25,11 @@
 #include "platform/ScreenBitmaps.h"
 #include "stage/MapMaker.h"
 #include "tests/support/AllegroTestEnvironment.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
 const std::string LOAD_TRACE = "pushed back, about to get column to look for\n";
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 std::vector<std::string> columnsOf(const Map& map)
 {

@@ -12,31 +12,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <future>
-#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/UsageLog.h"
 #include "tests/support/AllegroTestEnvironment.h"
+#include "tests/support/FileText.h"
 
 namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 // A counter as the game's configuration routines read it; -1 when absent.
 int counterIn(const std::string& file, const char* key)
