@@ -94,7 +94,10 @@ public:
         if (!startWindowedAllegro())
             abortRun(std::string("cannot start Allegro in its 1024 x 768 16-bit window (run under Xvfb): ") +
                      allegro_error);
-        install_mouse();
+        // No mouse driver: the tests set mouse_x, mouse_y and mouse_b
+        // themselves, and a driver would overwrite them with the pointer of
+        // the display all the test programs share (a window of another
+        // program closing over this one moves the pointer into it).
         resetInput();
     }
 
