@@ -10,29 +10,47 @@
 
 namespace {
 
-bool misreadByAllegro(char byte)
+bool misreadAnywhere(unsigned char byte) { return byte == 0 || byte >= 0xf8; }
+
+bool beyondAscii(unsigned char byte) { return byte >= 0x80; }
+
+// Calls `visit` with the position of every byte Allegro's reader misreads,
+// in order.
+template <typename Visit>
+void forEachMisreadByte(std::string_view text, Visit visit)
 {
-    return byte == '\0' || static_cast<unsigned char>(byte) >= 0xf8;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const bool longLine = end - start >= LONG_LINE_BYTES;
+        for (size_t i = start; i < end; ++i) {
+            const unsigned char byte = static_cast<unsigned char>(text[i]);
+            if (misreadAnywhere(byte) || (longLine && beyondAscii(byte)))
+                if (!visit(i))
+                    return;
+        }
+        start = end + 1;
+    }
 }
 
 } // namespace
 
 bool holdsBytesAllegroMisreads(std::string_view text)
 {
-    for (char byte : text)
-        if (misreadByAllegro(byte))
-            return true;
-    return false;
+    bool holds = false;
+    forEachMisreadByte(text, [&](size_t) { return !(holds = true); });
+    return holds;
 }
 
 bool replaceBytesAllegroMisreads(std::string& text)
 {
     bool replaced = false;
-    for (char& byte : text)
-        if (misreadByAllegro(byte)) {
-            byte = '?';
-            replaced = true;
-        }
+    forEachMisreadByte(text, [&](size_t i) {
+        text[i] = '?';
+        return replaced = true;
+    });
     return replaced;
 }
 

@@ -5,14 +5,24 @@
 // decodes to a character so large that it sends the reader round a loop for
 // ever (0xFD, 0xFE and 0xFF do; the others are taken with them to be safe):
 // a game started on such a file would hang before its window shows. A NUL
-// byte cuts short the value it stands in (Allegro's strings end there), and
-// Allegro's own memory has been seen damaged after the settings fuzz target
-// fed it a run of files holding NULs. A disk that loses power can leave such
-// bytes in any file.
+// byte cuts short the value it stands in (Allegro's strings end there). A
+// disk that loses power can leave such bytes in any file.
+//
+// Long lines are the other danger: where a character of three or four bytes
+// reaches past the 256th byte of a line (or the 512th, and so on), Allegro's
+// reader writes a byte beyond the memory it keeps the line in, damaging
+// whatever lies next to it (seen under valgrind at lines of 256, 257, 258
+// and 517 bytes). The game's own long lines are plain ASCII (a level's
+// columns, one character per row), so in a line of LONG_LINE_BYTES or more
+// every byte beyond ASCII is misread too.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// Whether `text` holds a byte Allegro's reader misreads (0x00, 0xF8 to 0xFF).
+const std::size_t LONG_LINE_BYTES = 240;
+
+// Whether `text` holds a byte Allegro's reader misreads: 0x00 and 0xF8 to
+// 0xFF anywhere, and any byte beyond ASCII in a long line.
 bool holdsBytesAllegroMisreads(std::string_view text);
 
 // Replaces every byte Allegro's reader misreads in `text` by '?'; true when

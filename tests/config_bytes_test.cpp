@@ -19,7 +19,18 @@ namespace {
 // reader, given this, never returns.
 const std::string HANGING = "\xff\xa9\xa9\xa9\xa9\xa9\xa9\xa9";
 
-TEST(ConfigBytesTest, OnlyNulAndLeadBytesLongerThanUtf8AllowsCount)
+// A line of `bytes` bytes: "a = " and then `fill` over and over, cut short.
+std::string lineOf(size_t bytes, const std::string& fill)
+{
+    std::string line = "a = ";
+    while (line.size() < bytes)
+        line += fill;
+    return line.substr(0, bytes);
+}
+
+const std::string EURO = "\xe2\x82\xac";
+
+TEST(ConfigBytesTest, NulLeadBytesLongerThanUtf8AndLongLinesBeyondAsciiCount)
 {
     const struct {
         std::string text;
@@ -35,6 +46,13 @@ TEST(ConfigBytesTest, OnlyNulAndLeadBytesLongerThanUtf8AllowsCount)
         {"a = \xf8", true},
         {std::string("a = b\0c\n", 8), true},
         {std::string("\0", 1), true},
+        // Allegro overruns its memory on a line that long holding a character
+        // of several bytes; plain ASCII lines of any length are safe.
+        {lineOf(LONG_LINE_BYTES - 1, EURO) + "\n", false},
+        {lineOf(LONG_LINE_BYTES, EURO) + "\n", true},
+        {lineOf(LONG_LINE_BYTES - 1, "a") + EURO + "\n", true},
+        {lineOf(5000, "_") + "\nname = caf\xc3\xa9\n", false},
+        {"name = caf\xc3\xa9\n" + lineOf(5000, "_"), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(holdsBytesAllegroMisreads(c.text), c.hangs) << c.text;
@@ -56,6 +74,46 @@ TEST(ConfigBytesTest, DamagedSettingsAreMendedAroundTheDamageAndRead)
     EXPECT_EQ(get_config_int("audio", "maxvolumemusic", -1), 99);
     EXPECT_STREQ(get_config_string("controls", "jump", ""), "K");
     set_config_file("");
+}
+
+TEST(ConfigBytesTest, OnlyLongLinesLoseTheirBytesBeyondAscii)
+{
+    const std::string shortLine = "short = caf\xc3\xa9\n";
+    const std::string longLine = lineOf(300, EURO);
+    std::string text = shortLine + longLine + "\n" + shortLine;
+    ASSERT_TRUE(replaceBytesAllegroMisreads(text));
+    std::string mendedLong = longLine;
+    for (char& byte : mendedLong)
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            byte = '?';
+    EXPECT_EQ(text, shortLine + mendedLong + "\n" + shortLine);
+    EXPECT_FALSE(holdsBytesAllegroMisreads(text));
+}
+
+// Long lines of characters of two, three and four bytes (and of the
+// four-byte sequences beyond Unicode that the fuzz target found) across the
+// lengths where Allegro's reader overruns its memory, as keys, values,
+// comments and section names, mended and then read by Allegro: the key beside
+// them reads as written. The config_bytes_valgrind test runs this case under
+// valgrind, which reports any byte Allegro writes outside its memory.
+TEST(ConfigBytesTest, MendedLongLinesAreSafeForAllegro)
+{
+    ScopedTempCwd cwd;
+    for (const std::string& character : {std::string("\xc3\xa9"), EURO, std::string("\xf0\x9f\x8e\xb8"),
+                                         std::string("\xf7\xa4\x81\x98")})
+        for (int count = 60; count <= 180; ++count) {
+            std::string body;
+            for (int i = 0; i < count; ++i)
+                body += character;
+            for (const std::string& line : {body + " = 1", "note = " + body, "#" + body, "[" + body + "]"}) {
+                std::string text = "[controls]\njump = 3\n" + line + "\n";
+                replaceBytesAllegroMisreads(text);
+                writeFile("settings.ini", text);
+                set_config_file("settings.ini");
+                ASSERT_EQ(get_config_int("controls", "jump", 0), 3) << count << " characters " << line.substr(0, 8);
+                set_config_file("");
+            }
+        }
 }
 
 TEST(ConfigBytesTest, SectionLinesAreMendedToReadAlikeAfterEachWrite)
@@ -82,12 +140,13 @@ TEST(ConfigBytesTest, SectionLinesAreMendedToReadAlikeAfterEachWrite)
 // Found by the settings fuzz target: files with NUL bytes and section lines
 // with text after their bracket, whose settings Allegro read differently
 // from one write to the next (its writer spliced key names into the section
-// line), and after which Allegro's memory was found damaged. Mended, each
-// reads the same after every write.
+// line), and long lines of characters beyond ASCII, which Allegro's reader
+// overruns. Mended, each reads the same after every write.
 TEST(ConfigBytesTest, DamagedSettingsAreMendedSoTheyReadTheSameAfterEachWrite)
 {
     ScopedTempCwd cwd;
-    for (const char* fixture : {"nul-bytes.ini", "nul-in-section.ini", "section-tail.ini", "section-equals.ini"}) {
+    for (const char* fixture : {"nul-bytes.ini", "nul-in-section.ini", "section-tail.ini", "section-equals.ini",
+                                "long-line.ini"}) {
         const std::string damaged = readFile(repoPath(std::string("tests/fixtures/settings/") + fixture));
         writeFile("settings.ini", damaged);
         ASSERT_TRUE(mendBytesAllegroMisreads("settings.ini")) << fixture;
