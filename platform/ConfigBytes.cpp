@@ -14,6 +14,20 @@ bool misreadAnywhere(unsigned char byte) { return byte == 0 || byte >= 0xf8; }
 
 bool beyondAscii(unsigned char byte) { return byte >= 0x80; }
 
+// Allegro's reader takes a lead byte and as many bytes after it as the lead
+// announces as one character, whatever they are: a sequence cut short by the
+// end of its line swallows the line break, and the next line is read as part
+// of this one (or the reader runs past the end of the file).
+bool swallowsLineEnd(std::string_view text, size_t i)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t width = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+    for (size_t k = 1; k < width; ++k)
+        if (i + k >= text.size() || text[i + k] == '\n')
+            return true;
+    return false;
+}
+
 // Calls `visit` with the position of every byte Allegro's reader misreads,
 // in order.
 template <typename Visit>
@@ -27,7 +41,7 @@ void forEachMisreadByte(std::string_view text, Visit visit)
         const bool longLine = end - start >= LONG_LINE_BYTES;
         for (size_t i = start; i < end; ++i) {
             const unsigned char byte = static_cast<unsigned char>(text[i]);
-            if (misreadAnywhere(byte) || (longLine && beyondAscii(byte)))
+            if (misreadAnywhere(byte) || (longLine && beyondAscii(byte)) || swallowsLineEnd(text, i))
                 if (!visit(i))
                     return;
         }

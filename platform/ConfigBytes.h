@@ -14,7 +14,9 @@
 // whatever lies next to it (seen under valgrind at lines of 256, 257, 258
 // and 517 bytes). The game's own long lines are plain ASCII (a level's
 // columns, one character per row), so in a line of LONG_LINE_BYTES or more
-// every byte beyond ASCII is misread too.
+// every byte beyond ASCII is misread too. Lines as Allegro sees them: a lead
+// byte whose sequence is cut short by the end of its line swallows the line
+// break and joins the next line to it, so such a lead byte is misread as well.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,7 +24,8 @@
 const std::size_t LONG_LINE_BYTES = 240;
 
 // Whether `text` holds a byte Allegro's reader misreads: 0x00 and 0xF8 to
-// 0xFF anywhere, and any byte beyond ASCII in a long line.
+// 0xFF anywhere, any byte beyond ASCII in a long line, and a lead byte whose
+// sequence runs past the end of its line.
 bool holdsBytesAllegroMisreads(std::string_view text);
 
 // Replaces every byte Allegro's reader misreads in `text` by '?'; true when

@@ -19,13 +19,17 @@ namespace {
 // reader, given this, never returns.
 const std::string HANGING = "\xff\xa9\xa9\xa9\xa9\xa9\xa9\xa9";
 
-// A line of `bytes` bytes: "a = " and then `fill` over and over, cut short.
+// A line of `bytes` bytes: "a = ", a few x's, and then `fill` over and
+// over, so that the line ends with a whole `fill`.
 std::string lineOf(size_t bytes, const std::string& fill)
 {
-    std::string line = "a = ";
-    while (line.size() < bytes)
-        line += fill;
-    return line.substr(0, bytes);
+    const size_t fills = (bytes - 4) / fill.size();
+    return "a = " + std::string(bytes - 4 - fills * fill.size(), 'x') + [&] {
+        std::string all;
+        for (size_t i = 0; i < fills; ++i)
+            all += fill;
+        return all;
+    }();
 }
 
 const std::string EURO = "\xe2\x82\xac";
@@ -53,6 +57,12 @@ TEST(ConfigBytesTest, NulLeadBytesLongerThanUtf8AndLongLinesBeyondAsciiCount)
         {lineOf(LONG_LINE_BYTES - 1, "a") + EURO + "\n", true},
         {lineOf(5000, "_") + "\nname = caf\xc3\xa9\n", false},
         {"name = caf\xc3\xa9\n" + lineOf(5000, "_"), false},
+        // A sequence cut short by its line's end joins the next line to it.
+        {"a = caf\xc3\nb = 1\n", true},
+        {"a = \xe2\x82\nb = 1\n", true},
+        {"a = \xe2\x82\xac\nb = 1\n", false},
+        {"a = \xf0\x9f\x8e", true}, // at the end of the file
+        {"a = \xe2T\x17\n", false}, // broken, but within its line
     };
     for (const auto& c : cases)
         EXPECT_EQ(holdsBytesAllegroMisreads(c.text), c.hangs) << c.text;
@@ -98,6 +108,17 @@ TEST(ConfigBytesTest, OnlyLongLinesLoseTheirBytesBeyondAscii)
 // valgrind, which reports any byte Allegro writes outside its memory.
 TEST(ConfigBytesTest, MendedLongLinesAreSafeForAllegro)
 {
+    // Found by the settings fuzz target: a line ending in a cut sequence,
+    // which Allegro joins to the next into 256 bytes.
+    for (const char* fixture : {"joined-lines.ini", "long-line.ini"}) {
+        std::string text = readFile(repoPath(std::string("tests/fixtures/settings/") + fixture));
+        ASSERT_TRUE(replaceBytesAllegroMisreads(text)) << fixture;
+        ScopedTempCwd cwd;
+        EXPECT_FALSE(holdsBytesAllegroMisreads(text)) << fixture;
+        writeFile("settings.ini", text);
+        set_config_file("settings.ini");
+        set_config_file("");
+    }
     ScopedTempCwd cwd;
     for (const std::string& character : {std::string("\xc3\xa9"), EURO, std::string("\xf0\x9f\x8e\xb8"),
                                          std::string("\xf7\xa4\x81\x98")})
