@@ -110,7 +110,6 @@ void Map::draw(GameState& state)
         std::vector<char>& column = layout[col];
         if (static_cast<int>(column.size()) < g_b)
             column.resize(g_b, CELL_EMPTY);
-        const std::vector<char>* leftColumn = col >= 1 ? &layout[col - 1] : nullptr;
         const std::uint64_t middleRows = joinedRows(*this, col, firstBitRow, bitRows);
         const std::uint64_t rightRows = joinedRows(*this, col + 1, firstBitRow, bitRows);
         const int x = col * CELL_SIZE;
@@ -154,8 +153,7 @@ void Map::draw(GameState& state)
             }
             // A health box is drawn when its upper right neighbour is, so
             // its picture covers the cells left of and above it.
-            if (leftColumn && row >= 1 && row - 1 < static_cast<int>(leftColumn->size()) &&
-                (*leftColumn)[row - 1] == CELL_HEALTH && pictures.medical) {
+            if (col >= 1 && row >= 1 && cellAt(col - 1, row - 1) == CELL_HEALTH && pictures.medical) {
                 const int boxX = CELL_SIZE * (col - 1) - 8, boxY = levelHeight - CELL_SIZE * row - 8;
                 if (deferred)
                     healthBoxes.emplace_back(boxX, boxY);
