@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Measures the six levels and prints the README's level table: each level's
+"""Measures the six levels and prints the level table of docs/DEVELOPING.md: each level's
 size and back buffer, its solution replay's time, how many of seeds 1-20 the
 solution wins and the median health it keeps, and how far a first-time
 player (the playtest runner's --bot) gets over the same seeds.
