@@ -9,7 +9,9 @@ lines and the fields that differ.
 
     tests/physics/routefind_matches_runner.py BUILD_DIR [CASE ...]
 
-Run from the repository root under an X display (scripts/xvfb-run-here).
+Run under an X display (scripts/xvfb-run-here). A CASE is a name from the
+table below or any level of tools/levels/src (classical_1 and trance_1 take
+routefind a few seconds each and are left out of the table).
 The cases are two small fixtures (tests/fixtures/physics/) and shipped
 levels with their enemies taken out: routefind knows no enemies, and the
 game's would push the hero off the way. Each case also names what its way
@@ -170,18 +172,37 @@ def run_case(build_dir, name, source, options, must_show, work):
     missing = [what for what in must_show if what not in shown(start, predicted)]
     if missing:
         return "%s: the way found no longer shows %s; make the case show it again" % (name, ", ".join(missing))
-    print("%s: %d ticks the same (%s)" % (name, last, ", ".join(must_show)))
+    print("%s: %d ticks the same%s" % (name, last, " (%s)" % ", ".join(must_show) if must_show else ""))
     return None
+
+
+def chosen_cases(wanted):
+    """The table's cases, or those named: a name not in the table is a
+    shipped level, checked for matching alone. None when a name is unknown."""
+    if not wanted:
+        return CASES
+    table = {case[0]: case for case in CASES}
+    cases = []
+    for name in wanted:
+        source = "tools/levels/src/%s.txt" % name
+        if name in table:
+            cases.append(table[name])
+        elif os.path.isfile(source):
+            cases.append((name, source, [], []))
+        else:
+            print("no such case or level: %s" % name, file=sys.stderr)
+            return None
+    return cases
 
 
 def main(argv):
     if not argv:
         print("usage: tests/physics/routefind_matches_runner.py BUILD_DIR [CASE ...]", file=sys.stderr)
         return 2
-    build_dir, wanted = argv[0], argv[1:]
-    cases = [case for case in CASES if not wanted or case[0] in wanted]
-    if not cases:
-        print("no such case: %s" % " ".join(wanted), file=sys.stderr)
+    build_dir = os.path.abspath(argv[0])
+    os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    cases = chosen_cases(argv[1:])
+    if cases is None:
         return 2
     failures = []
     with tempfile.TemporaryDirectory(prefix="brasselwick-routefind-") as work:
