@@ -269,6 +269,8 @@ private:
 
 void hurtPlayer(Character* c) { hurt(c, SFX_HURT); }
 
+// kept: an enemy's touch hurts the hero with the heal sound, as it always
+// sounded in this game.
 void hurtPlayerP(Player* p) { hurt(p, SFX_HEAL); }
 
 int Character::collisionCheck(Map& map) { return TileCheck(*this, map).run(); }

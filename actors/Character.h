@@ -56,7 +56,11 @@ public:
     int attack3Time = 0;
 
     virtual ~Character() = default;
-    virtual void draw() = 0;
+    // Draws the actor into the back buffer; the world stays as it is.
+    virtual void draw() const = 0;
+    // Once a frame, before the drawing: restarts the clocks of the actor's
+    // pictures that count from the frame that shows them (see the kinds).
+    virtual void beginFrame() {}
     virtual void update(Map& map) = 0;
     virtual int collisionCheck(Map& map);
 

@@ -13,7 +13,7 @@ HitBox::HitBox(float x_, float y_, int w, int h)
 }
 
 // The game never draws its hit boxes; this shows one when looking for it.
-void HitBox::draw()
+void HitBox::draw() const
 {
     if (!db)
         return;

@@ -5,6 +5,6 @@
 class HitBox : public Character {
 public:
     HitBox(float x, float y, int width, int height);
-    void draw() override;
+    void draw() const override;
     void update(Map& map) override;
 };

@@ -9,10 +9,7 @@
 #include "gfx/ImagePool.h"
 #include "gfx/SpriteDrawing.h"
 #include "level/Map.h"
-#include "platform/CloseRequest.h"
-#include "platform/Controls.h"
 #include "platform/ScreenBitmaps.h"
-#include "platform/ScreenPicture.h"
 #include "platform/timer.h"
 
 bool commaHeldDown = false;
@@ -42,8 +39,6 @@ bool strikeInProgress(int state)
     return state == STATE_ATTACK1 || state == STATE_ATTACK2 || state == STATE_ATTACK3;
 }
 
-bool victoryLeaveKeyDown() { return actionHeld(ACTION_JUMP) || key[KEY_ESC] || mouse_b; }
-
 // Frame `f` of an animation "<base>0" .. "<base><frames - 1>"; any frame
 // number beyond the strip holds its last picture.
 std::string strikeFrame(const char* base, int f, int frames)
@@ -61,29 +56,6 @@ int frameLength(int phaseTime, int frames)
 }
 
 } // namespace
-
-int waitForVictoryPicture()
-{
-    int rests = 0;
-    while (rests < VICTORY_WAIT_RESTS && !victoryLeaveKeyDown() && !g_closeRequested) {
-        pumpAndRest();
-        ++rests;
-    }
-    return rests;
-}
-
-namespace {
-
-class PlayerVictoryWait : public VictoryWait {
-public:
-    int wait() override { return waitForVictoryPicture(); }
-};
-PlayerVictoryWait playerVictoryWait;
-
-} // namespace
-
-VictoryWait& gameVictoryWait = playerVictoryWait;
-VictoryWait* g_victoryWait = &playerVictoryWait;
 
 Player::Player()
 {
@@ -111,10 +83,10 @@ void Player::brake()
         xVel = 0;
 }
 
-void Player::steer()
+void Player::steer(const TickInput& input)
 {
-    const bool left = actionHeld(ACTION_LEFT);
-    const bool right = actionHeld(ACTION_RIGHT);
+    const bool left = input.held(ACTION_LEFT);
+    const bool right = input.held(ACTION_RIGHT);
     if (left && right) {
         brake();
     } else if (strikeInProgress(state)) {
@@ -138,9 +110,9 @@ void Player::steer()
     }
 }
 
-void Player::jump()
+void Player::jump(const TickInput& input)
 {
-    const bool jumpHeld = actionHeld(ACTION_JUMP);
+    const bool jumpHeld = input.held(ACTION_JUMP);
     if (state != STATE_AIRBORNE && jumpHeld && jumpTicks <= 4) {
         state = STATE_AIRBORNE;
         ++jumpTicks;
@@ -159,29 +131,18 @@ void Player::jump()
     }
 }
 
-void Player::levelWon()
-{
-    sound.loadSong(SONG_VICTORY);
-    // Without its picture the win still needs saying: a plain screen does it.
-    BITMAP* picture = loadScreenPicture(VICTORY_PICTURE, [](BITMAP* bmp) {
-        drawFallbackScreen(bmp, {"LEVEL COMPLETE", "", "Well played!"});
-    });
-    showFullScreen(picture);
-    if (picture)
-        destroy_bitmap(picture);
-    g_victoryWait->wait();
-    // The ticks owed while the picture was up are dropped, not caught up.
-    g_counter = 0;
-    health = WON_HEALTH;
-}
+// The world only marks the win; the level play shows the victory picture.
+void Player::levelWon() { health = WON_HEALTH; }
 
-void Player::update(Map& map)
+void Player::update(Map& map) { update(map, TickInput{}); }
+
+void Player::update(Map& map, const TickInput& input)
 {
-    if (actionHeld(ACTION_LOOK))
+    if (input.held(ACTION_LOOK))
         brake(); // the arrows steer the camera meanwhile
     else
-        steer();
-    jump();
+        steer(input);
+    jump(input);
 
     x += xVel;
     y += yVel;
@@ -190,7 +151,7 @@ void Player::update(Map& map)
         levelWon();
 
     const int now = g_hSecCounter;
-    if (attackInput())
+    if (attackInput(input))
         return;
     runPhaseTimers(now);
 }
@@ -200,7 +161,7 @@ void Player::startStrike(int phase, int sfx)
     playEffect(sfx);
     commaHeldDown = true;
     state = phase;
-    // Stamped by the first drawing of the phase.
+    // Started by the next frame (beginFrame).
     actionStart = -1;
 }
 
@@ -219,9 +180,9 @@ void Player::fire()
 
 // Z strikes on the ground and fires in the air, once per press. Returns true
 // when a strike began: the rest of the tick is skipped.
-bool Player::attackInput()
+bool Player::attackInput(const TickInput& input)
 {
-    if (g_levelEdit || !actionHeld(ACTION_STRIKE)) {
+    if (g_levelEdit || !input.held(ACTION_STRIKE)) {
         commaHeldDown = false;
         return false;
     }
@@ -250,7 +211,7 @@ bool Player::attackInput()
 
 void Player::runPhaseTimers(int now)
 {
-    // A phase not yet drawn has not started counting.
+    // A phase no frame has shown yet has not started counting.
     if (actionStart == -1)
         return;
     const int elapsed = now - actionStart;
@@ -283,15 +244,25 @@ void Player::endPhase(int next)
     actionStart = -1;
 }
 
-std::string Player::frameName(int now)
+// kept: a strike's clock starts with the first frame that shows it, not with
+// the tick that began it, and standing or in the air the clock restarts with
+// every frame shown, so a run's cycle counts from the last frame before it.
+// A frame the hero blinks out of starts nothing.
+void Player::beginFrame()
+{
+    if (hurtTicks % 2 != 0)
+        return;
+    if (actionStart == -1 || state == STATE_IDLE || state == STATE_AIRBORNE)
+        actionStart = g_hSecCounter;
+}
+
+std::string Player::frameName(int now) const
 {
     const int t = now - actionStart;
     switch (state) {
     case STATE_IDLE:
-        actionStart = now;
         return "player_stand";
     case STATE_AIRBORNE:
-        actionStart = now;
         return GRAVITY * yVel < 0 ? "player_jump-up" : "player_jump-down";
     case STATE_RUN: {
         const int f = (t % RUN_CYCLE_HSECS) / RUN_FRAME_HSECS;
@@ -314,15 +285,12 @@ std::string Player::frameName(int now)
     }
 }
 
-void Player::draw()
+void Player::draw() const
 {
     // Blinks while invulnerable.
     if (hurtTicks % 2 != 0)
         return;
     const int now = g_hSecCounter;
-    // A phase's timer counts from the first time it is seen on screen.
-    if (actionStart == -1)
-        actionStart = now;
     BITMAP* frame = imagePool.getImage(frameName(now));
     if (!frame || !db)
         return;
@@ -334,7 +302,7 @@ void Player::draw()
     drawSprite(db, frame, left, top, !facingRight, GRAVITY <= 0);
 }
 
-void Player::drawUI(int left, int top)
+void Player::drawUI(int left, int top) const
 {
     if (!db)
         return;

@@ -1,37 +1,19 @@
 #pragma once
-// The hero: keyboard movement, the three-hit combo and air shots, drawing and
-// the health and groove bars.
+// The hero: movement by the actions handed to each tick, the three-hit combo
+// and air shots, drawing and the health and groove bars.
 #include <string>
 
 #include "actors/Character.h"
+#include "platform/TickInput.h"
 
 // Latch of the attack key: a held Z strikes or fires once.
 extern bool commaHeldDown;
 
-// The victory picture stays up for at most this many one-millisecond rests.
-const int VICTORY_WAIT_RESTS = 1500;
-#define VICTORY_PICTURE "data/victory.jpg"
-
-// The level-won sequence leaves this mark in the hero's health: the level
-// play sees the level is over, and a replay that it was won.
+// Reaching the level's end leaves this mark in the hero's health: the level
+// play sees the level is won (and shows the victory picture), a replay that
+// it was won. kept: the mark is the game's own way of saying "won"; a shot
+// landing in the same tick can still take it away.
 const float WON_HEALTH = -666.0f;
-
-// Waits on the victory picture until the jump key, Escape, a mouse button or
-// the window's close button, or VICTORY_WAIT_RESTS rests; keeps the music fed.
-// Returns the rests made.
-int waitForVictoryPicture();
-
-// How the level-won sequence waits on its picture (a seam: see
-// platform/Seam.h): waitForVictoryPicture in the game; a program that plays
-// without a person puts a wait that returns at once here.
-class VictoryWait {
-public:
-    virtual ~VictoryWait() = default;
-    // Returns the rests made.
-    virtual int wait() = 0;
-};
-extern VictoryWait& gameVictoryWait;
-extern VictoryWait* g_victoryWait;
 
 class Player : public Character {
 public:
@@ -40,21 +22,24 @@ public:
 
     Player();
     void load();
+    // One tick of the hero with the player's actions of this tick.
+    void update(Map& map, const TickInput& input);
+    // A tick with no action held.
     void update(Map& map) override;
-    void draw() override;
-    void drawUI(int left, int top);
+    void beginFrame() override;
+    void draw() const override;
+    void drawUI(int left, int top) const;
     int checkCollision(Character& other);
 
-    // The frame to draw now (`now` in hundredths); standing and in the air
-    // it also restarts actionStart, as drawing does.
-    std::string frameName(int now);
+    // The frame to draw at `now` (hundredths), counted from actionStart.
+    std::string frameName(int now) const;
 
 private:
     void brake();
-    void steer();
-    void jump();
+    void steer(const TickInput& input);
+    void jump(const TickInput& input);
     void levelWon();
-    bool attackInput();
+    bool attackInput(const TickInput& input);
     void startStrike(int phase, int sfx);
     void fire();
     void runPhaseTimers(int now);

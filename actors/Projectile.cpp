@@ -34,7 +34,7 @@ Projectile::Projectile(float x_, float y_, float speed_)
 
 void Projectile::load() { imagePool.load(GROUP_PROJECTILE); }
 
-void Projectile::draw()
+void Projectile::draw() const
 {
     BITMAP* image = imagePool.getImage("projectile");
     if (!image || !db)

@@ -8,7 +8,7 @@ class Projectile : public Character {
 public:
     Projectile(float x, float y, float speed);
     void load();
-    void draw() override;
+    void draw() const override;
     void update(Map& map) override;
 };
 

@@ -6,7 +6,9 @@
 
 #include "actors/Player.h"
 #include "app/PauseScreen.h"
+#include "app/PlayerInput.h"
 #include "app/Progress.h"
+#include "app/Victory.h"
 #include "audio/sound.h"
 #include "gfx/Theme.h"
 #include "level/Map.h"
@@ -21,17 +23,22 @@ namespace {
 
 bool escapeHeld() { return key[KEY_ESC]; }
 
+// The pointer stays hidden for the whole level unless the editor is on.
+void showPointerForEditMode()
+{
+    if (g_levelEdit)
+        show_mouse(screen);
+    else
+        scare_mouse();
+}
+
 } // namespace
 
 void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& levelName)
 {
     countUsage("20playLevel");
     maker.loadMap(levelName, map);
-    // The pointer stays hidden for the whole level unless the editor is on.
-    if (g_levelEdit)
-        show_mouse(screen);
-    else
-        scare_mouse();
+    showPointerForEditMode();
     sound.loadSong(themeSong(g_levType));
     state.player.x = static_cast<float>(PLAYER_XSTART);
     state.player.y = static_cast<float>(PLAYER_YSTART);
@@ -45,7 +52,13 @@ void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& 
 // Closing the window ends the level as Escape does, on the way out of the game.
 bool levelGoesOn(GameState& state) { return !key[KEY_ESC] && !g_closeRequested && 0 < state.player.health; }
 
-void drawLevelFrame(GameState& state, Map& map, BITMAP* target, bool firstFrame)
+void beginLevelFrame(GameState& state, Map& map)
+{
+    map.bringOnView(state);
+    state.beginFrame();
+}
+
+void drawLevelFrame(const GameState& state, const Map& map, BITMAP* target, bool firstFrame)
 {
     if (firstFrame)
         countUsage("210playLevelClick");
@@ -71,24 +84,31 @@ void drawLevelFrame(GameState& state, Map& map, BITMAP* target, bool firstFrame)
 
 void showLevelFrame(GameState& state, Map& map, MapMaker& maker, bool firstFrame)
 {
+    beginLevelFrame(state, map);
     drawLevelFrame(state, map, screen, firstFrame);
+    maker.drawOverlay(state);
     maker.drawMessage();
 }
 
-void runLevelTick(GameState& state, Map& map, MapMaker& maker)
+void runLevelTick(GameState& state, Map& map, MapMaker& maker, const TickInput& input)
 {
+    const int editMode = g_levelEdit;
     sound.playQueuedSounds();
-    state.update(map);
+    state.update(map, input);
     maker.update(state, map);
+    if (g_levelEdit != editMode)
+        showPointerForEditMode();
 }
 
 int runOwedTicks(GameState& state, Map& map, MapMaker& maker)
 {
     int ran = 0;
     while (timer.NotRenderingNow()) {
-        runLevelTick(state, map, maker);
+        runLevelTick(state, map, maker, sampleTickInput());
         timer.NoteFrameTime();
         ++ran;
+        if (levelWon(state))
+            break;
     }
     return ran;
 }
@@ -138,6 +158,8 @@ int game_playLevel(std::string levelName)
         }
         ticksPlayed += runOwedTicks(state, map, maker);
         edited = edited || g_levelEdit;
+        if (levelWon(state))
+            showVictory();
     }
     if (levelWon(state) && !edited)
         recordLevelWon(levelName, ticksPlayed);

@@ -3,6 +3,8 @@
 // the machine allows, its logic run in whole ticks, 30 a second.
 #include <string>
 
+#include "platform/TickInput.h"
+
 struct BITMAP;
 class GameState;
 class Map;
@@ -21,15 +23,23 @@ int game_playLevel(std::string levelName);
 void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& levelName);
 // True until Escape is held, the window is closed or the hero's health is gone.
 bool levelGoesOn(GameState& state);
-// One frame: the level and its actors into db, then the camera's window to `target`.
-// The first frame of a level (`firstFrame`) also counts its five usage points.
-void drawLevelFrame(GameState& state, Map& map, BITMAP* target, bool firstFrame = false);
-// The level play's frame on the screen: drawLevelFrame, then the editor's
-// last message written again over it while it lasts.
+// The world's step at the start of every frame, before the frame is drawn:
+// the grid grown to the camera's window and the enemies it reaches brought
+// on (Map::bringOnView), then the actors' frame clocks (GameState::beginFrame).
+void beginLevelFrame(GameState& state, Map& map);
+// One frame: the level and its actors into db, then the camera's window to
+// `target`; reads the world and changes nothing in it. The first frame of a
+// level (`firstFrame`) also counts its five usage points.
+void drawLevelFrame(const GameState& state, const Map& map, BITMAP* target, bool firstFrame = false);
+// The level play's frame on the screen: beginLevelFrame, drawLevelFrame,
+// then the editor's marks and its last message over it.
 void showLevelFrame(GameState& state, Map& map, MapMaker& maker, bool firstFrame = false);
-// One logic tick: the music pump, the world's update, the editor's update.
-void runLevelTick(GameState& state, Map& map, MapMaker& maker);
-// Every tick the frame timer owes, one after another; returns how many ran.
+// One logic tick with the player's actions of this tick: the music pump, the
+// world's update, the editor's update; the pointer shown or hidden when edit
+// mode changed.
+void runLevelTick(GameState& state, Map& map, MapMaker& maker, const TickInput& input);
+// Every tick the frame timer owes, one after another, each with the actions
+// sampled as it starts; a win ends the batch. Returns how many ran.
 int runOwedTicks(GameState& state, Map& map, MapMaker& maker);
 // True once the level-won sequence has marked the hero.
 bool levelWon(const GameState& state);

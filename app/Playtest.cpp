@@ -14,7 +14,6 @@
 #include "app/LevelPlay.h"
 #include "app/LevelSelectScreen.h"
 #include "level/Map.h"
-#include "platform/Seam.h"
 #include "platform/timer.h"
 #include "stage/MapMaker.h"
 #include "world/GameState.h"
@@ -29,12 +28,6 @@ void saveCameraWindow(BITMAP* window, const std::string& file, std::ostream& out
     if (save_bitmap(file.c_str(), window, nullptr) != 0)
         out << "screenshot " << file << ": cannot write\n";
 }
-
-// Nobody looks at the victory picture: the level-won sequence goes on at once.
-class NoVictoryWait : public VictoryWait {
-public:
-    int wait() override { return 0; }
-};
 
 void trace(int tick, const Player& hero, std::ostream& out)
 {
@@ -105,14 +98,11 @@ PlaytestResult Playtest::play(const std::string& levelFile, unsigned seed, const
                               std::ostream& out)
 {
     srand(seed);
-    applyReplayKeys(0);
     g_counter = 0;
     g_hSecCounter = 0;
     g_levelEdit = 0;
     commaHeldDown = false;
     g_levType = themeForLevel(levelFile);
-    NoVictoryWait noVictoryWait;
-    ScopedSeam<VictoryWait> victoryWait(g_victoryWait, noVictoryWait);
 
     PlaytestResult result;
     BITMAP* window = create_bitmap(SCREEN_W, SCREEN_H);
@@ -125,21 +115,24 @@ PlaytestResult Playtest::play(const std::string& levelFile, unsigned seed, const
         result.outcome = "ended";
         result.furthestX = state.player.x;
         int tick = 0;
-        // The victory sequence overwrites the hero's health with its mark;
+        // Reaching the end overwrites the hero's health with the won mark;
         // a win reports the health the hero still had.
         float healthBeforeTick = state.player.health;
         unsigned keys = 0;
         while (chooseKeys(tick, state, map, keys)) {
             g_hSecCounter = hundredthsAtTick(tick);
-            applyReplayKeys(keys);
 
-            drawLevelFrame(state, map, window);
+            // The world needs its frame step every tick; the drawing only
+            // where somebody looks.
+            beginLevelFrame(state, map);
             auto shot = screenshots.find(tick);
+            if (drawEveryFrame || shot != screenshots.end())
+                drawLevelFrame(state, map, window);
             if (shot != screenshots.end())
                 saveCameraWindow(window, shot->second, out);
 
             healthBeforeTick = state.player.health;
-            runLevelTick(state, map, maker);
+            runLevelTick(state, map, maker, TickInput{keys});
             ++tick;
             if (state.player.x > result.furthestX)
                 result.furthestX = state.player.x;
@@ -159,7 +152,6 @@ PlaytestResult Playtest::play(const std::string& levelFile, unsigned seed, const
         result.health = result.outcome == "won" ? healthBeforeTick : state.player.health;
         result.x = state.player.x;
         result.y = state.player.y;
-        applyReplayKeys(0);
         state.unloadAll();
     }
     destroy_bitmap(window);

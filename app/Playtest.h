@@ -1,7 +1,9 @@
 #pragma once
 // Plays a level from a replay without a person: the real level reader,
-// level drawing, world update and editor tick, one frame drawn per logic tick,
-// the hundredths clock advanced 3, 3, 4 as at 30 ticks a second.
+// frame step, level drawing, world update and editor tick, one frame per
+// logic tick, the hundredths clock advanced 3, 3, 4 as at 30 ticks a second.
+// Each tick is handed the replay's keys, or the first-time player's, as its
+// input.
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -30,6 +32,10 @@ public:
     std::map<int, std::string> screenshots;
     // Let the level reader's per-column trace lines through to standard output.
     bool showReaderTrace = false;
+    // Draw every frame, as the game does, not only the frames saved as
+    // screenshots (the world is the same either way; the drawing's costs
+    // are not).
+    bool drawEveryFrame = false;
 
     PlaytestResult run(const std::string& levelFile, const Replay& replay, std::ostream& out);
     // Plays the level as a first-time player would (FirstTimePlayer), with

@@ -1,7 +1,5 @@
 #include "app/Replay.h"
 
-#include <allegro.h>
-
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -11,13 +9,11 @@ namespace {
 struct KeyName {
     char letter;
     unsigned bit;
-    int allegroKey;
 };
 
 const KeyName KEY_NAMES[] = {
-    {'L', REPLAY_LEFT, KEY_LEFT},   {'R', REPLAY_RIGHT, KEY_RIGHT},     {'U', REPLAY_UP, KEY_UP},
-    {'D', REPLAY_DOWN, KEY_DOWN},   {'J', REPLAY_JUMP, KEY_SPACE},      {'Z', REPLAY_ATTACK, KEY_Z},
-    {'C', REPLAY_GRAVITY, KEY_LCONTROL}, {'S', REPLAY_SHIFT, KEY_LSHIFT},
+    {'L', REPLAY_LEFT}, {'R', REPLAY_RIGHT}, {'U', REPLAY_UP},      {'D', REPLAY_DOWN},
+    {'J', REPLAY_JUMP}, {'Z', REPLAY_ATTACK}, {'C', REPLAY_GRAVITY}, {'S', REPLAY_SHIFT},
 };
 
 // Bounds far above any real replay (a run of over nine hours, a whole replay
@@ -155,10 +151,4 @@ void Replay::append(int ticks, unsigned keys)
         runs.push_back({run, keys});
         ticks -= run;
     }
-}
-
-void applyReplayKeys(unsigned keys)
-{
-    for (const KeyName& name : KEY_NAMES)
-        key[name.allegroKey] = (keys & name.bit) ? 1 : 0;
 }

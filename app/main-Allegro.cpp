@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/PlayerInput.h"
 #include "audio/sound.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
@@ -72,6 +73,8 @@ int game_init()
     sound.loadSfxAndMusic();
     readInputSettings();
     gamepad.install();
+    // Every screen's music pump answers the player's mute key from now on.
+    g_muteKey = &playerMuteKey;
     // The driver tried and the defaults of a first run go to disk now, whole,
     // rather than whenever the next configuration file is chosen.
     writeSettingsNow();

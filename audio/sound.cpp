@@ -7,7 +7,6 @@
 #include <string>
 
 #include "audio/ogg.h"
-#include "platform/Controls.h"
 #include "platform/SettingsFile.h"
 
 sound_typ sound;
@@ -20,9 +19,16 @@ public:
 };
 SilentListener nobodyListens;
 
+class NoMuteKey : public MuteKey {
+public:
+    bool held() override { return false; }
+};
+NoMuteKey noMuteKey;
+
 } // namespace
 
 EffectListener* g_effectListener = &nobodyListens;
+MuteKey* g_muteKey = &noMuteKey;
 
 namespace {
 
@@ -231,7 +237,7 @@ void sound_typ::playSound(int index, int volume, float x)
 // screen: every loop of the game passes here.
 void sound_typ::followMuteKey()
 {
-    const bool held = actionHeld(ACTION_MUTE);
+    const bool held = g_muteKey->held();
     if (held && !muteKeyHeld)
         setMuted(!muted);
     muteKeyHeld = held;

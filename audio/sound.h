@@ -80,7 +80,7 @@ public:
     int effectVolume(int requested) const;
     void playSound(int index, int volume, float x);
     // Called on every tick and every pass of every waiting loop: answers the
-    // mute key, feeds the music, then plays the queued effects.
+    // mute key (g_muteKey), feeds the music, then plays the queued effects.
     void playQueuedSounds();
     void queueSound(int index, int volume, float x);
     void loopSound(int index, int volume, float x);
@@ -110,6 +110,17 @@ public:
     virtual void effectPlayed(int effect) = 0;
 };
 extern EffectListener* g_effectListener;
+
+// Whether the mute key is held (a seam: see platform/Seam.h), asked on every
+// pass of playQueuedSounds. Sound reads no keys itself: the game puts the
+// player's mute key here at start-up (app/), and until then, or in a program
+// without a player, it is never held.
+class MuteKey {
+public:
+    virtual ~MuteKey() = default;
+    virtual bool held() = 0;
+};
+extern MuteKey* g_muteKey;
 
 // Sets the volume and the pan (from the screen position x) of an effect's
 // next play.

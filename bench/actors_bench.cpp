@@ -20,7 +20,7 @@ const int CALLS = 200000;
 
 class Actor : public Character {
 public:
-    void draw() override {}
+    void draw() const override {}
     void update(Map&) override {}
 };
 

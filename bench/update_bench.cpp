@@ -97,7 +97,7 @@ int main()
             enemiesSeen += state.enemies.size();
             shotsSeen += projectiles.size() + enem_projectiles.size();
             const Clock::time_point start = Clock::now();
-            state.update(map);
+            state.update(map, TickInput{}); // nobody at the keys
             ticks.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         emptyWorld(state);

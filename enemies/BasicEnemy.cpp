@@ -33,7 +33,7 @@ SpriteFlip orientationFor(ImageFacing images, bool facingRight, int gravity)
 
 BasicEnemy::BasicEnemy(float, float, int) { state = STATE_IDLE; }
 
-void BasicEnemy::draw()
+void BasicEnemy::draw() const
 {
     BITMAP* image = imagePool.getImage("basic enemy");
     if (!image || !db)
@@ -159,6 +159,14 @@ bool BasicEnemy::blinkedOut() const { return hurtTicks % 2 != 0; }
 
 void BasicEnemy::stampAnimation() { animStart = now(); }
 
+// kept: a walk counts from the last frame shown standing before it; a frame
+// the enemy blinks out of starts nothing.
+void BasicEnemy::stampWhileStandingShown()
+{
+    if (!blinkedOut() && state == STATE_IDLE)
+        stampAnimation();
+}
+
 int BasicEnemy::animElapsed() const { return now() - animStart; }
 
 // A clock that stands before the animation's stamp (the hundredths clock
@@ -170,7 +178,7 @@ int BasicEnemy::cyclePosition(int period) const
     return r < 0 ? r + period : r;
 }
 
-void BasicEnemy::drawOriented(BITMAP* image, ImageFacing images)
+void BasicEnemy::drawOriented(BITMAP* image, ImageFacing images) const
 {
     if (!image || !db)
         return;
@@ -180,7 +188,7 @@ void BasicEnemy::drawOriented(BITMAP* image, ImageFacing images)
     drawSprite(db, image, left, top, flip == FLIP_H || flip == FLIP_VH, flip == FLIP_V || flip == FLIP_VH);
 }
 
-void BasicEnemy::drawPlain(BITMAP* image)
+void BasicEnemy::drawPlain(BITMAP* image) const
 {
     if (!image || !db)
         return;

@@ -28,7 +28,7 @@ public:
 
     BasicEnemy(float x, float y, int unused);
 
-    void draw() override;
+    void draw() const override;
     void update(Map& map) override;
     virtual void load();
     virtual void move(Player& player);
@@ -71,13 +71,17 @@ protected:
     // Gravity for a walker that is off the ground and past any jump boost.
     void fallWhenAirborne();
 
-    // Drawing steps.
+    // Drawing steps. The animation clock is restamped by a kind's beginFrame,
+    // once a frame, never by its drawing.
     bool blinkedOut() const;
     void stampAnimation();
+    // The walkers' beginFrame: standing, the walk cycle restarts with every
+    // frame that shows the enemy.
+    void stampWhileStandingShown();
     int animElapsed() const;
     // Where the current animation stands within a cycle of `period`
     // hundredths: 0 .. period - 1.
     int cyclePosition(int period) const;
-    void drawOriented(BITMAP* image, ImageFacing images);
-    void drawPlain(BITMAP* image);
+    void drawOriented(BITMAP* image, ImageFacing images) const;
+    void drawPlain(BITMAP* image) const;
 };

@@ -89,12 +89,17 @@ void DiscoBall::update(Map& map)
     tileCollision(map);
 }
 
-// No blink. The explosion is timed from the last frame drawn before it began:
+// kept: the explosion is timed from the last frame shown before it began:
 // hanging and falling restamp the clock on every frame.
-void DiscoBall::draw()
+void DiscoBall::beginFrame()
 {
     if (state == STATE_IDLE || state == STATE_AIRBORNE)
         stampAnimation();
+}
+
+// No blink.
+void DiscoBall::draw() const
+{
     drawOriented(imagePool.getImage(frameName()), IMAGES_FACE_RIGHT);
 }
 

@@ -6,7 +6,8 @@
 class DiscoBall : public BasicEnemy {
 public:
     DiscoBall(float x, float y);
-    void draw() override;
+    void beginFrame() override;
+    void draw() const override;
     void update(Map& map) override;
     void load() override;
     void move(Player& player) override;

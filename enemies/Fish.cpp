@@ -83,12 +83,12 @@ void Fish::update(Map& map)
     tileCollision(map);
 }
 
-void Fish::draw()
+void Fish::beginFrame() { stampWhileStandingShown(); }
+
+void Fish::draw() const
 {
     if (blinkedOut())
         return;
-    if (state == STATE_IDLE)
-        stampAnimation();
     drawOriented(imagePool.getImage(frameName()), IMAGES_FACE_RIGHT);
 }
 

@@ -71,11 +71,16 @@ void MonsterHealth::update(Map& map)
     }
 }
 
-// No blink.
-void MonsterHealth::draw()
+// Asleep and still, the run cycle restarts with every frame shown.
+void MonsterHealth::beginFrame()
 {
     if (xVel == 0 && state == STATE_IDLE)
         stampAnimation();
+}
+
+// No blink.
+void MonsterHealth::draw() const
+{
     drawOriented(imagePool.getImage(frameName()), IMAGES_FACE_RIGHT);
 }
 

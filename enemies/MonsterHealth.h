@@ -10,7 +10,8 @@ public:
     float playerDistSq = 0;
 
     MonsterHealth(float x, float y);
-    void draw() override;
+    void beginFrame() override;
+    void draw() const override;
     void update(Map& map) override;
     void load() override;
     void move(Player& player) override;

@@ -65,12 +65,12 @@ void Oboeist::update(Map& map)
     tileCollision(map);
 }
 
-void Oboeist::draw()
+void Oboeist::beginFrame() { stampWhileStandingShown(); }
+
+void Oboeist::draw() const
 {
     if (blinkedOut())
         return;
-    if (state == STATE_IDLE)
-        stampAnimation();
     drawOriented(imagePool.getImage(frameName()), IMAGES_FACE_LEFT);
 }
 

@@ -33,7 +33,7 @@ void Sparkler::update(Map& map)
 }
 
 // A sparkle looks the same either way up: never flipped.
-void Sparkler::draw()
+void Sparkler::draw() const
 {
     if (blinkedOut())
         return;

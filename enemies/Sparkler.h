@@ -5,7 +5,7 @@
 class Sparkler : public BasicEnemy {
 public:
     Sparkler(float x, float y);
-    void draw() override;
+    void draw() const override;
     void update(Map& map) override;
     void load() override;
     void move(Player& player) override;

@@ -40,7 +40,7 @@ void Spitfire::update(Map& map)
     tileCollision(map);
 }
 
-void Spitfire::draw()
+void Spitfire::draw() const
 {
     if (blinkedOut())
         return;

@@ -6,7 +6,7 @@
 class Spitfire : public BasicEnemy {
 public:
     Spitfire(float x, float y);
-    void draw() override;
+    void draw() const override;
     void update(Map& map) override;
     void load() override;
     void move(Player& player) override;

@@ -68,12 +68,12 @@ void Valkyrie::update(Map& map)
     tileCollision(map);
 }
 
-void Valkyrie::draw()
+void Valkyrie::beginFrame() { stampWhileStandingShown(); }
+
+void Valkyrie::draw() const
 {
     if (blinkedOut())
         return;
-    if (state == STATE_IDLE)
-        stampAnimation();
     drawOriented(imagePool.getImage(frameName()), IMAGES_FACE_LEFT);
 }
 

@@ -6,7 +6,8 @@
 class Valkyrie : public BasicEnemy {
 public:
     Valkyrie(float x, float y);
-    void draw() override;
+    void beginFrame() override;
+    void draw() const override;
     void update(Map& map) override;
     void load() override;
     void move(Player& player) override;

@@ -6,18 +6,6 @@
 
 namespace {
 
-// The eight neighbours of a tile cell, one bit each.
-enum {
-    NEAR_LEFT = 1 << 0,
-    NEAR_RIGHT = 1 << 1,
-    NEAR_UP = 1 << 2,
-    NEAR_DOWN = 1 << 3,
-    NEAR_UP_LEFT = 1 << 4,
-    NEAR_UP_RIGHT = 1 << 5,
-    NEAR_DOWN_LEFT = 1 << 6,
-    NEAR_DOWN_RIGHT = 1 << 7
-};
-
 // Only a real tile joins up with its neighbour; beyond the stored layout the
 // level is taken to go on solid, so the level's border never shows an edge.
 // `column` is null for a column outside the layout.

@@ -9,6 +9,18 @@ class Map;
 
 const int PIECES_PER_CELL = 16;
 
+// The eight neighbours of a tile cell, one bit each.
+enum {
+    NEAR_LEFT = 1 << 0,
+    NEAR_RIGHT = 1 << 1,
+    NEAR_UP = 1 << 2,
+    NEAR_DOWN = 1 << 3,
+    NEAR_UP_LEFT = 1 << 4,
+    NEAR_UP_RIGHT = 1 << 5,
+    NEAR_DOWN_LEFT = 1 << 6,
+    NEAR_DOWN_RIGHT = 1 << 7
+};
+
 // The neighbours of the tile cell at (col, row) that join up with it, one
 // bit each (0 .. 255).
 int neighbourPattern(const Map& map, int col, int row);

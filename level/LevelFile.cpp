@@ -319,6 +319,7 @@ void readLevelFile(const std::string& fileName, Map& map, BackBufferMaker makeBa
     for (long long j = 0; j < header.columns; ++j) {
         sound.playQueuedSounds(); // keeps the music streaming while a large level loads
         map.layout.emplace_back();
+        // kept: one trace line per column read, on standard output.
         std::fputs(LOAD_TRACE_LINE "\n", stdout);
         const char* text =
             readColumns ? keys.string(columnKey(static_cast<int>(j)), DEFAULT_COLUMN_TEXT) : DEFAULT_COLUMN_TEXT;

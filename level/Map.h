@@ -2,9 +2,11 @@
 // The level's cell grid, one character per 16 x 16 cell, columns from the
 // left and rows from the bottom, and the level globals beside it.
 //
-// Map::draw, the level drawing that also brings the enemies on, is defined
-// on the floor above (stage/MapDraw.cpp): it needs the world and the enemies,
-// which the grid itself never does.
+// Map::bringOnView, the frame's step that grows the grid to the camera's
+// window and brings the enemies on, and Map::draw, the level drawing, are
+// defined on the floor above (stage/MapDraw.cpp): they need the world and the
+// enemies, which the grid itself never does.
+#include <utility>
 #include <vector>
 
 class GameState;
@@ -19,7 +21,7 @@ const char CELL_HEALTH = 'm';
 const char CELL_EMPTY = '.';
 const int CELL_SIZE = 16;
 
-// Enemy start positions, pending until the view reaches them; the drawing
+// Enemy start positions, pending until the view reaches them; the view step
 // then turns the letter uppercase (spent) and brings the enemy on.
 const char START_VALKYRIE = 'z';
 const char START_OBOEIST = 'x';
@@ -35,7 +37,7 @@ extern int MAX_LEVEL_HEIGHT;
 extern int PLAYER_XSTART;
 extern int PLAYER_YSTART;
 
-// The cells drawn in the last frame: columns g_l .. g_r - 1, rows g_t .. g_b - 1.
+// The cells in the last frame's view: columns g_l .. g_r - 1, rows g_t .. g_b - 1.
 extern int g_l, g_r, g_t, g_b;
 
 // Theme of the level being played (a LevelTheme): 0 rock, 1 trance, 2 classical.
@@ -52,9 +54,18 @@ public:
     std::vector<std::vector<char>> layout;
     bool drawGrid = false;
     bool paused = false;
+    // The columns the last bringOnView lengthened, each with the height it
+    // was stored at before: that frame's drawing reads them as they were.
+    std::vector<std::pair<int, int>> lengthenedInView;
 
     Map();
-    void draw(GameState& state);
+    // Once a frame, before the drawing: every cell of the camera's window is
+    // made to exist (new cells empty), and each enemy start position in it
+    // brings its enemy into the world.
+    void bringOnView(GameState& state);
+    // The background and the cells in the camera's window into db; reads the
+    // level and the world and changes neither.
+    void draw(const GameState& state) const;
 
     // The cell at (col, row); a cell outside the stored grid (a row below
     // the level's bottom included) reads as empty.

@@ -1,6 +1,7 @@
-// The level drawing: the background and the cells in the camera's window
-// into the back buffer, and the enemies brought on as the view reaches their
-// start positions.
+// The level and the view: the step that brings on what the camera's window
+// reaches (the grid grown to it, the enemies whose start positions come into
+// it), and the drawing of the background and the cells in that window into
+// the back buffer, which only reads the level.
 #include "level/Map.h"
 
 #include <allegro.h>
@@ -51,18 +52,99 @@ const int MEDICAL_WIDTH_FOR_DEFERRING = 24;
 
 CellPainter painter;
 
+// The cells of the camera's window: columns left .. right - 1, rows top ..
+// bottom - 1 (rows count from the level's bottom, so "top" is the lowest row
+// number). A level narrower or lower than the screen gives a range that
+// starts below 0: there is nothing there.
+struct ViewCells {
+    int left, right, top, bottom;
+    int firstColumn() const { return left < 0 ? 0 : left; }
+    int firstRow() const { return top < 0 ? 0 : top; }
+};
+
+ViewCells cellsInView(int cameraX, int cameraY)
+{
+    const int levelHeight = MAX_LEVEL_HEIGHT;
+    return {cameraX / CELL_SIZE, (cameraX + SCREEN_W) / CELL_SIZE + 1, (levelHeight - cameraY - SCREEN_H) / CELL_SIZE,
+            (levelHeight - cameraY) / CELL_SIZE + 1};
+}
+
+// The cell the drawing reads: a cell the grid does not hold reads as empty.
+char cellOf(const std::vector<char>* column, int row)
+{
+    return column && row >= 0 && row < static_cast<int>(column->size()) ? (*column)[row] : CELL_EMPTY;
+}
+
+// How tall a column was stored before this frame's view step lengthened it,
+// or -1 when the step left it as it was.
+int heightBeforeView(const std::vector<std::pair<int, int>>& lengthened, int col)
+{
+    for (const auto& column : lengthened)
+        if (column.first == col)
+            return column.second;
+    return -1;
+}
+
+// The rows of a window (bit i: row firstRow + i) at or above `height`.
+std::uint64_t rowsFrom(int height, int firstRow, int rows)
+{
+    std::uint64_t bits = 0;
+    for (int i = 0; i < rows; ++i)
+        if (firstRow + i >= height)
+            bits |= std::uint64_t(1) << i;
+    return bits;
+}
+
+// The right-hand neighbours of the cell at `row` that joined up while the
+// column right of it was `height` tall (rows above the stored ones join up).
+int rightNeighboursAbove(int height, int row)
+{
+    return (row >= height ? NEAR_RIGHT : 0) | (row + 1 >= height ? NEAR_UP_RIGHT : 0) |
+           (row - 1 >= height ? NEAR_DOWN_RIGHT : 0);
+}
+
 } // namespace
 
-void Map::draw(GameState& state)
+void Map::bringOnView(GameState& state)
 {
+    const ViewCells view = cellsInView(state.cameraX, state.cameraY);
+    g_l = view.left;
+    g_r = view.right;
+    g_t = view.top;
+    g_b = view.bottom;
+    lengthenedInView.clear();
+    if (static_cast<int>(layout.size()) < view.right)
+        layout.resize(view.right);
+    const int levelHeight = MAX_LEVEL_HEIGHT;
+    for (int col = view.firstColumn(); col < view.right; ++col) {
+        std::vector<char>& column = layout[col];
+        if (static_cast<int>(column.size()) < view.bottom) {
+            lengthenedInView.emplace_back(col, static_cast<int>(column.size()));
+            column.resize(view.bottom, CELL_EMPTY);
+        }
+        for (int row = view.firstRow(); row < view.bottom; ++row) {
+            char& cell = column[row];
+            if (!isEnemyStart(cell))
+                continue;
+            // Spent from now on: each start position yields one enemy per level.
+            // kept: an enemy comes on in the frame whose view first reaches
+            // its start cell, not at a tick: how soon depends on the frames.
+            const char letter = cell;
+            cell = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+            state.enemies.push_back(makeEnemy(letter, static_cast<float>(CELL_SIZE * col),
+                                              static_cast<float>(levelHeight - CELL_SIZE * row)));
+        }
+    }
+}
+
+void Map::draw(const GameState& state) const
+{
+    // kept: six usage counters a frame, the points a run stopped inside the
+    // drawing can be told by.
     countUsage("CurrLevelDraw1");
     const int cameraX = state.cameraX;
     const int cameraY = state.cameraY;
     const int levelHeight = MAX_LEVEL_HEIGHT;
-
-    const int columnsInView = (cameraX + SCREEN_W) / CELL_SIZE + 1;
-    if (static_cast<int>(layout.size()) < columnsInView)
-        layout.resize(columnsInView);
 
     countUsage("CurrLevelDraw2");
     CellPictures pictures;
@@ -70,10 +152,7 @@ void Map::draw(GameState& state)
     countUsage("CurrLevelDraw3");
     const bool horizontalGrid = drawGrid;
     countUsage("CurrLevelDraw4");
-    g_l = cameraX / CELL_SIZE;
-    g_r = (cameraX + SCREEN_W) / CELL_SIZE + 1;
-    g_t = (levelHeight - cameraY - SCREEN_H) / CELL_SIZE;
-    g_b = (levelHeight - cameraY) / CELL_SIZE + 1;
+    const ViewCells view = cellsInView(cameraX, cameraY);
     countUsage("CurrLevelDraw5");
 
     pictures.killBlock = imagePool.getImage("kill_block");
@@ -83,43 +162,48 @@ void Map::draw(GameState& state)
     pictures.medical = imagePool.getImage("medical");
     const bool composedTiles = tileSprites.usable(g_levType);
     const int black = makecol(0, 0, 0);
-    // A level narrower or lower than the screen gives a range that starts
-    // below 0: there is nothing to draw there.
-    const int firstColumn = g_l < 0 ? 0 : g_l;
-    const int firstRow = g_t < 0 ? 0 : g_t;
+    const int firstColumn = view.firstColumn();
+    const int firstRow = view.firstRow();
 
     // The cells' squares are kept and painted line by line at the end, then
     // the grid's vertical lines and the health boxes in the order the cells
     // came; where that could change a pixel, everything is drawn as it comes.
     const bool deferred = (!pictures.medical || pictures.medical->w <= MEDICAL_WIDTH_FOR_DEFERRING) &&
                           tilePiecesStayInTheirCells(g_levType);
-    painter.begin(db, levelHeight, firstColumn, g_r, firstRow, g_b, deferred);
+    painter.begin(db, levelHeight, firstColumn, view.right, firstRow, view.bottom, deferred);
     std::vector<int> gridColumns;
     std::vector<std::pair<int, int>> healthBoxes;
 
     // The tiles' neighbours are read a column at a time, from the row below
-    // the view to the row above it. The column right of the one drawn is
-    // read before the drawing lengthens it, as the cell-by-cell reading
-    // always saw it.
+    // the view to the row above it. kept: the column right of the one drawn
+    // is read as it was before this frame's view step lengthened it (a
+    // column first seen shows its left neighbour joined up for that frame),
+    // as the level was always drawn.
     const int firstBitRow = firstRow - 1;
-    const int bitRows = g_b - firstBitRow + 1;
+    const int bitRows = view.bottom - firstBitRow + 1;
     const bool neighboursByColumn = bitRows <= JOINED_ROWS_MAX;
     std::uint64_t leftRows = joinedRows(*this, firstColumn - 1, firstBitRow, bitRows);
 
-    for (int col = firstColumn; col < g_r; ++col) {
-        std::vector<char>& column = layout[col];
-        if (static_cast<int>(column.size()) < g_b)
-            column.resize(g_b, CELL_EMPTY);
+    for (int col = firstColumn; col < view.right; ++col) {
+        const std::vector<char>* column = col < static_cast<int>(layout.size()) ? &layout[col] : nullptr;
+        const int rightHeightBefore = heightBeforeView(lengthenedInView, col + 1);
         const std::uint64_t middleRows = joinedRows(*this, col, firstBitRow, bitRows);
-        const std::uint64_t rightRows = joinedRows(*this, col + 1, firstBitRow, bitRows);
+        std::uint64_t rightRows = joinedRows(*this, col + 1, firstBitRow, bitRows);
+        if (rightHeightBefore >= 0)
+            rightRows |= rowsFrom(rightHeightBefore, firstBitRow, bitRows);
         const int x = col * CELL_SIZE;
-        for (int row = firstRow; row < g_b; ++row) {
+        for (int row = firstRow; row < view.bottom; ++row) {
             const int y = levelHeight - CELL_SIZE * (row + 1);
-            char& cell = column[row];
+            const char cell = cellOf(column, row);
             if (cell == CELL_TILE) {
-                const int pattern = neighboursByColumn
-                                        ? neighbourPatternOfRows(leftRows, middleRows, rightRows, row - firstBitRow)
-                                        : neighbourPattern(*this, col, row);
+                int pattern = 0;
+                if (neighboursByColumn) {
+                    pattern = neighbourPatternOfRows(leftRows, middleRows, rightRows, row - firstBitRow);
+                } else {
+                    pattern = neighbourPattern(*this, col, row);
+                    if (rightHeightBefore >= 0)
+                        pattern |= rightNeighboursAbove(rightHeightBefore, row);
+                }
                 const MaskedSquare* sprite = composedTiles ? tileSprites.find(g_levType, pattern) : nullptr;
                 if (!sprite) {
                     int pieces[PIECES_PER_CELL];
@@ -144,12 +228,6 @@ void Map::draw(GameState& state)
                 painter.copy(col, row, pictures.killBlock, 0, 0);
             } else if (cell == CELL_SPIKES) {
                 painter.copy(col, row, pictures.spikes, 0, 0);
-            } else if (isEnemyStart(cell)) {
-                // Spent from now on: each start position yields one enemy per level.
-                const char letter = cell;
-                cell = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-                state.enemies.push_back(makeEnemy(letter, static_cast<float>(x),
-                                                  static_cast<float>(levelHeight - CELL_SIZE * row)));
             }
             // A health box is drawn when its upper right neighbour is, so
             // its picture covers the cells left of and above it.
@@ -175,7 +253,7 @@ void Map::draw(GameState& state)
     for (const auto& box : healthBoxes)
         drawSprite(db, pictures.medical, box.first, box.second);
     if (horizontalGrid)
-        for (int row = firstRow; row < g_b; ++row)
+        for (int row = firstRow; row < view.bottom; ++row)
             hline(db, cameraX, levelHeight - CELL_SIZE * (row + 1), cameraX + SCREEN_W, black);
     countUsage("CurrLevelDraw6");
 }

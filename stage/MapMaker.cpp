@@ -200,15 +200,13 @@ long long typedLevelSize(const std::string& typed)
     return value;
 }
 
-// One editor tick. Every step runs in this order on every tick; the editor
-// draws straight onto the screen, over the frame last copied there.
+// One editor tick. Every step runs in this order on every tick; what the
+// editor shows over the level is drawn with each frame (drawOverlay).
 void MapMaker::update(GameState& state, Map& map)
 {
     if (!g_levelEdit)
         return;
     const EditorCell cell = cellUnderMouse(state);
-    drawAnchor(state);
-    drawCursor(state, cell);
     if (mouse_b & 1)
         paintCell(map, cell);
     if (key[KEY_Q]) {
@@ -224,7 +222,7 @@ void MapMaker::update(GameState& state, Map& map)
     if (controlHeld() && key[KEY_O])
         openFromPrompt(state, map);
     chooseInsertMode();
-    // No latch: every tick the key is held flips the flag once more.
+    // kept: no latch; every tick the key is held flips the flag once more.
     if (key[KEY_F1]) {
         map.drawGrid = !map.drawGrid;
         showMessage("Toggling Grid Drawing");
@@ -233,8 +231,6 @@ void MapMaker::update(GameState& state, Map& map)
         showStart = !showStart;
         showMessage("Toggling Start Drawing");
     }
-    if (showStart)
-        drawStartMarker(state);
     if (controlHeld() && key[KEY_R])
         resizeFromPrompt(state, false);
     if (key[KEY_CAPSLOCK])
@@ -243,13 +239,27 @@ void MapMaker::update(GameState& state, Map& map)
         resizeFromPrompt(state, true);
 }
 
-void MapMaker::drawAnchor(const GameState& state)
+// Drawn straight onto the screen, over the frame just copied there, so the
+// marks stay up as long as the frames do.
+void MapMaker::drawOverlay(const GameState& state) const
+{
+    if (!g_levelEdit)
+        return;
+    scare_mouse();
+    drawAnchor(state);
+    drawCursor(state, cellUnderMouse(state));
+    if (showStart)
+        drawStartMarker(state);
+    unscare_mouse();
+}
+
+void MapMaker::drawAnchor(const GameState& state) const
 {
     rectfill(screen, cellScreenLeft(state, anchorCol), cellScreenBottom(state, anchorRow),
              cellScreenLeft(state, anchorCol + 1), cellScreenBottom(state, anchorRow + 1), editorColour(BLUE));
 }
 
-void MapMaker::drawCursor(const GameState& state, EditorCell cell)
+void MapMaker::drawCursor(const GameState& state, EditorCell cell) const
 {
     BITMAP* picture = imagePool.getImage(cursorPictureName(insertChar));
     if (!picture)
@@ -390,7 +400,7 @@ void MapMaker::chooseInsertMode()
 }
 
 // A 32 x 32 pink square standing on the hero's start position.
-void MapMaker::drawStartMarker(const GameState& state)
+void MapMaker::drawStartMarker(const GameState& state) const
 {
     const int left = PLAYER_XSTART - state.cameraX;
     const int bottom = PLAYER_YSTART - state.cameraY;
@@ -448,6 +458,7 @@ void MapMaker::toggleEditorPause(Map& map)
 
 void MapMaker::saveMap(Map& map, std::string fileName)
 {
+    // kept: each save names its file on standard output.
     std::printf("%s\n", fileName.c_str());
     std::string spawnPoints;
     for (BasicEnemy* enemy : spawnList)

@@ -50,6 +50,10 @@ public:
     MapMaker();
     ~MapMaker();
     void update(GameState& state, Map& map);
+    // The anchor, the cursor under the mouse and the start marker (while F2
+    // shows it), drawn over the frame just copied to the screen (edit mode
+    // only).
+    void drawOverlay(const GameState& state) const;
     // Writes the last message over the frame just copied to the screen, for
     // two seconds after it was given or until the next one (edit mode only).
     void drawMessage();
@@ -57,14 +61,14 @@ public:
     void loadMap(std::string fileName, Map& map);
 
 private:
-    void drawAnchor(const GameState& state);
-    void drawCursor(const GameState& state, EditorCell cell);
+    void drawAnchor(const GameState& state) const;
+    void drawCursor(const GameState& state, EditorCell cell) const;
     void paintCell(Map& map, EditorCell cell);
     void paintRectangle(Map& map, EditorCell cell, char c);
     void saveFromPrompt(Map& map);
     void openFromPrompt(GameState& state, Map& map);
     void chooseInsertMode();
-    void drawStartMarker(const GameState& state);
+    void drawStartMarker(const GameState& state) const;
     void resizeFromPrompt(GameState& state, bool height);
     void toggleEditorPause(Map& map);
     std::string readPromptText(const char* label, bool showClock, size_t maxKeys);

@@ -15,6 +15,7 @@
 #include "platform/timer.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "tests/support/EffectLog.h"
+#include "tests/support/HeldInput.h"
 #include "world/GameState.h"
 
 namespace actors_test {
@@ -25,7 +26,7 @@ public:
     SavedLevelGlobals()
         : width(MAX_LEVEL_WIDTH), height(MAX_LEVEL_HEIGHT), xStart(PLAYER_XSTART),
           yStart(PLAYER_YSTART), gravity(GRAVITY), playerX(g_player_xPos), playerY(g_player_yPos),
-          levelEdit(g_levelEdit), latch(commaHeldDown), victoryWait(g_victoryWait)
+          levelEdit(g_levelEdit), latch(commaHeldDown)
     {
     }
     ~SavedLevelGlobals()
@@ -39,7 +40,6 @@ public:
         g_player_yPos = playerY;
         g_levelEdit = levelEdit;
         commaHeldDown = latch;
-        g_victoryWait = victoryWait;
     }
 
 private:
@@ -47,7 +47,6 @@ private:
     float playerX, playerY;
     int levelEdit;
     bool latch;
-    VictoryWait* victoryWait;
 };
 
 // A level from text rows, the top row first, one character per cell. Sets
@@ -87,7 +86,7 @@ public:
         width = w;
         height = h;
     }
-    void draw() override {}
+    void draw() const override {}
     void update(Map&) override {}
 };
 
@@ -128,14 +127,12 @@ private:
 };
 
 // One logic tick of the hero as the level update runs it: position recorded,
-// then the hero's own update.
+// then the hero's own update with the actions held.
 inline void playerTick(Player& p, Map& map)
 {
     g_player_xPos = p.x;
     g_player_yPos = p.y;
-    p.update(map);
+    p.update(map, heldInput());
 }
-
-inline void hold(int k, bool down = true) { key[k] = down ? 1 : 0; }
 
 } // namespace actors_test

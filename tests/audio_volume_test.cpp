@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayerInput.h"
 #include "audio/ogg.h"
 #include "audio/sound.h"
 #include "platform/Controls.h"
+#include "platform/Seam.h"
 #include "platform/SettingsFile.h"
 #include "tests/fixtures/audio/AlsaFileSink.h"
 #include "tests/fixtures/audio/SoundFixture.h"
@@ -203,6 +205,8 @@ TEST_F(VolumeTest, EffectsAreSilentAtZeroAndMutedAndLouderWithAHigherSetting)
 
 TEST_F(VolumeTest, TheMuteKeyTogglesOncePerPressOnAnyLoop)
 {
+    // The game's start-up hands the sound its player's mute key.
+    ScopedSeam<MuteKey> playersKey(g_muteKey, playerMuteKey);
     sound.loadSong(SONG_TITLE);
     const struct {
         int scancode;
@@ -231,6 +235,16 @@ TEST_F(VolumeTest, TheMuteKeyTogglesOncePerPressOnAnyLoop)
     key[KEY_M] = 1;
     sound.playQueuedSounds();
     EXPECT_TRUE(sound.muted) << "M is no longer the mute key";
+}
+
+TEST_F(VolumeTest, WithoutThePlayersKeyNothingMutes)
+{
+    EXPECT_NE(g_muteKey, &playerMuteKey) << "sound reads no key until the game gives it one";
+    sound.loadSong(SONG_TITLE);
+    key[KEY_M] = 1;
+    sound.playQueuedSounds();
+    EXPECT_FALSE(sound.muted);
+    key[KEY_M] = 0;
 }
 
 TEST_F(VolumeTest, StartUpReadsTheSettingsBack)

@@ -7,6 +7,7 @@
 
 #include "level/Map.h"
 #include "tests/support/AllegroTestEnvironment.h"
+#include "tests/support/HeldInput.h"
 #include "world/GameState.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(CameraTest, HeroAtTheCentreKeepsTheCameraStill)
 {
     place(1000 + W / 2, 300 + H / 2, 1000, 300);
     for (int tick = 0; tick < 5; ++tick)
-        state.updateCamera();
+        state.updateCamera(heldInput());
     EXPECT_EQ(state.cameraX, 1000);
     EXPECT_EQ(state.cameraY, 300);
 }
@@ -63,7 +64,7 @@ TEST_F(CameraTest, EasesOnePixelATickUntilUnderSixteenPixelsOff)
         // 20, 19, 18, 17 and 16 pixels off move one pixel; 15 is under the step.
         std::vector<int> xs, ys;
         for (int tick = 0; tick < 8; ++tick) {
-            state.updateCamera();
+            state.updateCamera(heldInput());
             xs.push_back(state.cameraX);
             ys.push_back(state.cameraY);
         }
@@ -94,7 +95,7 @@ TEST_F(CameraTest, EasingIsASixteenthOfTheDistanceClampedToTheLevel)
     };
     for (const auto& c : cases) {
         place(c.x, c.y, c.cameraX, c.cameraY);
-        state.updateCamera();
+        state.updateCamera(heldInput());
         EXPECT_EQ(state.cameraX, c.expectX) << c.what;
         EXPECT_EQ(state.cameraY, c.expectY) << c.what;
     }
@@ -103,39 +104,37 @@ TEST_F(CameraTest, EasingIsASixteenthOfTheDistanceClampedToTheLevel)
 TEST_F(CameraTest, ShiftAndArrowsStepTwelvePixelsAndMayOvershootOnce)
 {
     place(2500, 800, LEVEL_W - W - 5, 400);
-    key[KEY_LSHIFT] = 1;
-    key[KEY_RIGHT] = 1;
-    state.updateCamera();
+    hold(ACTION_LOOK);
+    hold(ACTION_RIGHT);
+    state.updateCamera(heldInput());
     EXPECT_EQ(state.cameraX, LEVEL_W - W + 7);
-    state.updateCamera();
-    state.updateCamera();
+    state.updateCamera(heldInput());
+    state.updateCamera(heldInput());
     EXPECT_EQ(state.cameraX, LEVEL_W - W + 7) << "no step beyond the limit";
     EXPECT_EQ(state.cameraY, 400) << "the hero is not followed while Shift is held";
 
-    key[KEY_RIGHT] = 0;
-    key[KEY_LSHIFT] = 0;
-    key[KEY_RSHIFT] = 1;
-    key[KEY_LEFT] = 1;
-    key[KEY_UP] = 1;
+    hold(ACTION_RIGHT, false);
+    hold(ACTION_LEFT);
+    hold(ACTION_UP);
     place(600, 500, 5, 430);
-    state.updateCamera();
+    state.updateCamera(heldInput());
     EXPECT_EQ(state.cameraX, -7);
     EXPECT_EQ(state.cameraY, 418);
-    state.updateCamera();
+    state.updateCamera(heldInput());
     EXPECT_EQ(state.cameraX, -7);
 
-    key[KEY_LEFT] = 0;
-    key[KEY_UP] = 0;
-    key[KEY_DOWN] = 1;
+    hold(ACTION_LEFT, false);
+    hold(ACTION_UP, false);
+    hold(ACTION_DOWN);
     place(600, 1500, 100, LEVEL_H - H - 1);
-    state.updateCamera();
+    state.updateCamera(heldInput());
     EXPECT_EQ(state.cameraY, LEVEL_H - H + 11);
 }
 
 TEST_F(CameraTest, KeepInViewRules)
 {
     // Shift without arrows: only the keep-in-view rules act.
-    key[KEY_LSHIFT] = 1;
+    hold(ACTION_LOOK);
     const struct {
         const char* what;
         float x, y;
@@ -156,7 +155,7 @@ TEST_F(CameraTest, KeepInViewRules)
     };
     for (const auto& c : cases) {
         place(c.x, c.y, c.cameraX, c.cameraY);
-        state.updateCamera();
+        state.updateCamera(heldInput());
         EXPECT_EQ(state.cameraX, c.expectX) << c.what;
         EXPECT_EQ(state.cameraY, c.expectY) << c.what;
     }
@@ -167,12 +166,12 @@ TEST_F(CameraTest, UpdateMovesTheCameraButNotWhenPaused)
     Map map;
     place(1712, 684, 1000, 300);
     map.paused = true;
-    state.update(map);
+    state.update(map, heldInput());
     EXPECT_EQ(state.cameraX, 1000);
     map.paused = false;
     state.player.x = 1712;
     state.player.y = 684;
-    state.update(map);
+    state.update(map, heldInput());
     EXPECT_GT(state.cameraX, 1000);
 }
 

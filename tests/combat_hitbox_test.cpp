@@ -28,9 +28,9 @@ TEST(StrikeHitBoxTest, OneBoxPerStrikeBesideTheHeroUntilTheComboEnds)
         hero.y = 448;
         hero.facingRight = c.facingRight;
 
-        hold(KEY_Z);
+        hold(ACTION_STRIKE);
         g_hSecCounter = 100;
-        world.update(map);
+        world.update(map, heldInput());
         ASSERT_EQ(hero.state, STATE_ATTACK1);
         ASSERT_EQ(world.hitBoxes.size(), 1u);
         HitBox* box = world.hitBoxes[0];
@@ -43,8 +43,8 @@ TEST(StrikeHitBoxTest, OneBoxPerStrikeBesideTheHeroUntilTheComboEnds)
         int now = 101;
         while (hero.isAttacking() && now < 300) {
             g_hSecCounter = now++;
-            hero.draw();
-            world.update(map);
+            hero.beginFrame();
+            world.update(map, heldInput());
             if (hero.isAttacking()) {
                 ASSERT_EQ(world.hitBoxes.size(), 1u) << "at " << now - 1;
                 EXPECT_EQ(world.hitBoxes[0], box);
@@ -73,10 +73,10 @@ TEST(StrikeHitBoxTest, AComboKeepsOneBoxAndTheNextComboGetsANewOne)
     size_t boxesMade = 0;
     HitBox* last = nullptr;
     for (int now = 100; now <= 300; ++now) {
-        key[KEY_Z] = now == 100 || now == 150 || now == 230;
+        hold(ACTION_STRIKE, now == 100 || now == 150 || now == 230);
         g_hSecCounter = now;
-        hero.draw();
-        world.update(map);
+        hero.beginFrame();
+        world.update(map, heldInput());
         if (!world.hitBoxes.empty() && world.hitBoxes[0] != last) {
             last = world.hitBoxes[0];
             ++boxesMade;

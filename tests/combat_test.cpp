@@ -134,7 +134,7 @@ protected:
     void frameAndTick(int now)
     {
         g_hSecCounter = now;
-        hero.draw();
+        hero.beginFrame();
         playerTick(hero, map);
     }
 };
@@ -160,7 +160,7 @@ struct ComboCase {
     std::vector<int> sounds;
 };
 
-TEST_F(ComboTest, PhasesCountFromTheirFirstDrawing)
+TEST_F(ComboTest, PhasesCountFromTheFirstFrameShowingThem)
 {
     const int S1 = SFX_MELEE_HIT1, S2 = SFX_MELEE_HIT2, S3 = SFX_MELEE_HIT3;
     const ComboCase cases[] = {
@@ -207,7 +207,7 @@ TEST_F(ComboTest, PhasesCountFromTheirFirstDrawing)
             bool z = false;
             for (const Press& p : c.presses)
                 z = z || (now >= p.from && now <= p.to);
-            key[KEY_Z] = z;
+            hold(ACTION_STRIKE, z);
             const int before = hero.state;
             frameAndTick(now);
             if (hero.state != before)
@@ -222,7 +222,7 @@ TEST_F(ComboTest, StrikeStartEndsTheTick)
 {
     // The strike begins after the move, before the phase timers; the hero
     // was standing, so nothing else changes.
-    hold(KEY_Z);
+    hold(ACTION_STRIKE);
     g_hSecCounter = 500;
     playerTick(hero, map);
     EXPECT_EQ(hero.state, STATE_ATTACK1);
@@ -236,29 +236,29 @@ TEST_F(ComboTest, StrikeStartEndsTheTick)
 
 TEST_F(ComboTest, RunningInTheWindowEndsTheCombo)
 {
-    hold(KEY_Z);
+    hold(ACTION_STRIKE);
     frameAndTick(100);
-    hold(KEY_Z, false);
+    hold(ACTION_STRIKE, false);
     int now = 101;
     while (hero.state != STATE_COMBO1 && now < 200)
         frameAndTick(now++);
     ASSERT_EQ(hero.state, STATE_COMBO1);
-    hold(KEY_RIGHT);
+    hold(ACTION_RIGHT);
     frameAndTick(now++);
     EXPECT_EQ(hero.state, STATE_RUN);
-    hold(KEY_RIGHT, false);
-    hold(KEY_Z);
+    hold(ACTION_RIGHT, false);
+    hold(ACTION_STRIKE);
     frameAndTick(now++);
     EXPECT_EQ(hero.state, STATE_ATTACK1) << "a fresh combo, not the second strike";
 }
 
 TEST_F(ComboTest, JumpingEndsTheStrike)
 {
-    hold(KEY_Z);
+    hold(ACTION_STRIKE);
     frameAndTick(100);
     ASSERT_EQ(hero.state, STATE_ATTACK1);
-    hold(KEY_Z, false);
-    hold(KEY_SPACE);
+    hold(ACTION_STRIKE, false);
+    hold(ACTION_JUMP);
     frameAndTick(101);
     EXPECT_EQ(hero.state, STATE_AIRBORNE);
     EXPECT_FLOAT_EQ(hero.yVel, -26);
@@ -269,7 +269,7 @@ TEST_F(ComboTest, EditModeIgnoresTheAttackKey)
 {
     g_levelEdit = 1;
     commaHeldDown = true;
-    hold(KEY_Z);
+    hold(ACTION_STRIKE);
     frameAndTick(100);
     EXPECT_EQ(hero.state, STATE_IDLE);
     EXPECT_FALSE(commaHeldDown);
@@ -302,7 +302,7 @@ TEST_F(ShotTest, ShotsCostFiveGrooveAndNeedMoreThanFive)
         deleteShots();
         SoundLog::played().clear();
         hero.groove = c.groove;
-        hold(KEY_Z);
+        hold(ACTION_STRIKE);
         for (int t = 0; t < 5; ++t)
             playerTick(hero, map);
         EXPECT_EQ(static_cast<int>(projectiles.size()), c.shots);
@@ -327,7 +327,7 @@ TEST_F(ShotTest, ShotLeavesTheLeadingEdgeAtHalfHeight)
         deleteShots();
         hero.facingRight = c.facingRight;
         hero.xVel = c.xVel / 0.6f; // one brake leaves c.xVel
-        hold(KEY_Z);
+        hold(ACTION_STRIKE);
         g_hSecCounter = 321;
         playerTick(hero, map);
         ASSERT_EQ(projectiles.size(), 1u);
@@ -344,14 +344,14 @@ TEST_F(ShotTest, ShotLeavesTheLeadingEdgeAtHalfHeight)
 
 TEST_F(ShotTest, HeldKeyFiresOnceAndAReleaseRearms)
 {
-    hold(KEY_Z);
+    hold(ACTION_STRIKE);
     for (int t = 0; t < 4; ++t)
         playerTick(hero, map);
     EXPECT_EQ(projectiles.size(), 1u);
-    hold(KEY_Z, false);
+    hold(ACTION_STRIKE, false);
     playerTick(hero, map);
     EXPECT_FALSE(commaHeldDown);
-    hold(KEY_Z);
+    hold(ACTION_STRIKE);
     playerTick(hero, map);
     EXPECT_EQ(projectiles.size(), 2u);
     EXPECT_EQ(hero.groove, 90);

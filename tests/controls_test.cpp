@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayerInput.h"
 #include "app/TitleScreen.h"
+#include "app/Victory.h"
 #include "platform/Controls.h"
 #include "platform/SettingsFile.h"
 #include "tests/actors_support.h"
@@ -184,10 +186,11 @@ TEST_F(ControlsTest, RemappedJumpKeyJumpsAndTheOldOneDoesNot)
         hero.height = 64;
         hero.x = 200;
         hero.y = FLOOR_TOP;
-        hold(c.held);
-        // Held for the whole boost: four ticks at take-off speed.
+        key[c.held] = 1;
+        // Held for the whole boost: four ticks at take-off speed, each tick
+        // handed the actions the level loop samples from the keys.
         for (int tick = 0; tick < 4; ++tick) {
-            playerTick(hero, map);
+            hero.update(map, sampleTickInput());
             EXPECT_FLOAT_EQ(hero.yVel, c.takesOff ? -26.0f : 0.0f) << "tick " << tick + 1;
         }
         EXPECT_FLOAT_EQ(hero.y, c.takesOff ? FLOOR_TOP - 4 * 26 : FLOOR_TOP);
@@ -227,10 +230,10 @@ TEST_F(ControlsTest, EveryActionFollowsItsRemappedKey)
             state.cameraX = 1000;
             state.cameraY = MAX_LEVEL_HEIGHT - SCREEN_H;
             const int held = useNew ? c.newKey : c.oldKey;
-            hold(held);
+            key[held] = 1;
             if (c.action == ACTION_LOOK)
-                hold(KEY_UP); // the view steps up by hand only while look is held
-            state.update(map);
+                key[KEY_UP] = 1; // the view steps up by hand only while look is held
+            state.update(map, sampleTickInput());
             bool acted = false;
             switch (c.action) {
             case ACTION_RIGHT: acted = state.player.xVel > 0; break;
@@ -285,7 +288,7 @@ TEST_F(ControlsTest, TheControlsScreenShowsTheKeysInForce)
 TEST_F(ControlsTest, TheVictoryPictureEndsOnTheJumpKeyInForce)
 {
     controls.keys[ACTION_JUMP][0] = KEY_W;
-    hold(KEY_W);
+    key[KEY_W] = 1;
     EXPECT_EQ(waitForVictoryPicture(), 0);
 }
 

@@ -17,12 +17,12 @@ protected:
         placeHero(hero, 2900, 200);
     }
 
-    // A ball at (1000, 600) that has just gone off: the last frame drawn
+    // A ball at (1000, 600) that has just gone off: the last frame shown
     // before the explosion was at `drawnAt`.
     void lightFuse(DiscoBall& ball, int drawnAt)
     {
         g_hSecCounter = drawnAt;
-        ball.draw();
+        ball.beginFrame();
         placeHero(hero, 1000, 600, 0, 0);
         ball.move(hero);
         ASSERT_EQ(ball.state, STATE_ATTACK1);
@@ -139,11 +139,12 @@ TEST_F(DiscoBallTest, WholeExplosionNearAndAtTheEdge)
         int now = 0;
         const int pattern[3] = {3, 3, 4};
         g_hSecCounter = now;
-        ball.draw(); // the last frame before the fuse
+        ball.beginFrame(); // the last frame before the fuse
         int ticks = 0;
         while (ball.state != STATE_REMOVE && ticks < 100) {
             ball.move(hero);
             ball.update(map);
+            ball.beginFrame();
             ball.draw();
             hero.x = 1000 + c.dx;
             now += pattern[ticks % 3];

@@ -11,6 +11,7 @@
 
 #include "actors/Projectile.h"
 #include "app/LevelPlay.h"
+#include "app/PlayerInput.h"
 #include "enemies/Valkyrie.h"
 #include "platform/CloseRequest.h"
 #include "tests/editor_support.h"
@@ -300,7 +301,7 @@ TEST_F(PromptTest, SaveThenOpenRoundTripReplacesTheLevel)
     // The next world tick puts a fresh hero on the new start.
     state.player.x = 999;
     state.player.health = 40;
-    state.update(map);
+    state.update(map, sampleTickInput());
     EXPECT_FALSE(state.resetPlayer);
     EXPECT_FLOAT_EQ(state.player.health, 100.0f);
 }

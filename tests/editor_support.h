@@ -189,6 +189,8 @@ protected:
         mouse_y = MAX_LEVEL_HEIGHT - CELL_SIZE * row - state.cameraY - CELL_SIZE / 2;
     }
     void tick() { maker.update(state, map); }
+    // What the frame shows of the editor over the level: its marks.
+    void frame() { maker.drawOverlay(state); }
     // Holds `k` for one tick, then lets it go.
     void tap(int k)
     {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/LevelPlay.h"
+#include "app/PlayerInput.h"
 #include "enemies/BasicEnemy.h"
 #include "enemies/Oboeist.h"
 #include "enemies/Valkyrie.h"
@@ -126,7 +127,7 @@ TEST_F(EditorTest, HeldButtonWithValkyrieSpawnsOneValkyrie)
     tick();
     EXPECT_EQ(map.layout[5][2], 'z');
     for (int frame = 0; frame < 5; ++frame) {
-        map.draw(state);
+        map.bringOnView(state);
         tick();
         tick();
     }
@@ -139,7 +140,7 @@ TEST_F(EditorTest, OboeistPaintedOverSpentValkyrieAppearsAndValkyrieStays)
 {
     setGrid(SCREEN_W / CELL_SIZE + 2, "_.....");
     map.layout[3][1] = 'z';
-    map.draw(state);
+    map.bringOnView(state);
     ASSERT_EQ(map.layout[3][1], 'Z');
     ASSERT_EQ(countKind(state.enemies, isValkyrie), 1);
 
@@ -148,9 +149,9 @@ TEST_F(EditorTest, OboeistPaintedOverSpentValkyrieAppearsAndValkyrieStays)
     mouse_b = 1;
     tick();
     EXPECT_EQ(map.layout[3][1], 'x');
-    map.draw(state);
+    map.bringOnView(state);
     tick();
-    map.draw(state);
+    map.bringOnView(state);
     EXPECT_EQ(map.layout[3][1], 'X');
     EXPECT_EQ(countKind(state.enemies, isOboeist), 1);
     EXPECT_EQ(countKind(state.enemies, isValkyrie), 1) << "the valkyrie already created stays";
@@ -205,6 +206,7 @@ TEST_F(EditorTest, StartPositionModeMovesTheStartAndLeavesTheGrid)
     clear_to_color(screen, makecol(0, 0, 0));
     tap(KEY_F2);
     ASSERT_TRUE(maker.showStart);
+    frame();
     const int left = PLAYER_XSTART - state.cameraX;
     const int bottom = PLAYER_YSTART - state.cameraY;
     const int pink = makecol(255, 0, 255);
@@ -439,6 +441,30 @@ TEST_F(EditorTest, CapsLockPauseHoldsTheHundredthsClock)
     EXPECT_GT(g_hSecCounter.load(), frozen);
 }
 
+// The marks are drawn with the frame, never by the tick: a frame drawn
+// after the tick would cover them at once (they flickered).
+TEST_F(EditorTest, TheTickDrawsNoMarks)
+{
+    setGrid(4, "..");
+    maker.anchorCol = 9;
+    maker.anchorRow = 2;
+    maker.showStart = true;
+    pointAt(12, 7);
+    editor_test::clearScreen();
+    BITMAP* before = create_bitmap(SCREEN_W, SCREEN_H);
+    blit(screen, before, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    tick();
+    int changed = 0;
+    for (int y = 0; y < SCREEN_H - 10; y += 2) // the message line aside
+        for (int x = 0; x < SCREEN_W; x += 2)
+            changed += getpixel(screen, x, y) != getpixel(before, x, y);
+    EXPECT_EQ(changed, 0);
+    frame();
+    EXPECT_EQ(getpixel(screen, 16 * 9 - state.cameraX + 1, 1536 - 32 - state.cameraY - 1), makecol(0, 0, 255))
+        << "the frame shows the anchor";
+    destroy_bitmap(before);
+}
+
 TEST_F(EditorTest, AnchorMarkerIsABlueCell)
 {
     setGrid(4, "..");
@@ -446,6 +472,7 @@ TEST_F(EditorTest, AnchorMarkerIsABlueCell)
     maker.anchorRow = 2;
     pointAt(30, 20);
     tick();
+    frame();
     const int left = 16 * 9 - state.cameraX;
     const int bottom = 1536 - 32 - state.cameraY;
     const int blue = makecol(0, 0, 255);
@@ -460,6 +487,7 @@ TEST_F(EditorTest, TileCursorIsTheCellPictureInARedFrame)
     setGrid(4, "..");
     pointAt(12, 7);
     tick();
+    frame();
     BITMAP* tile = imagePool.getImage("tile");
     const int left = 16 * 12 - state.cameraX;
     const int bottom = 1536 - 16 * 7 - state.cameraY;
@@ -477,6 +505,7 @@ TEST_F(EditorTest, MonsterCursorStandsOnTheCellsBottomLeft)
     pointAt(12, 7);
     editor_test::clearScreen();
     tick();
+    frame();
     BITMAP* picture = imagePool.getImage("medical");
     ASSERT_NE(picture, nullptr);
     const int left = 16 * 12 - state.cameraX;
@@ -495,9 +524,9 @@ TEST_F(EditorTest, F12SwitchesEditModeThenTheMousePaints)
     g_levelEdit = 0;
     setGrid(10, "....");
     key[KEY_F12] = 1;
-    state.update(map);
+    state.update(map, sampleTickInput());
     key[KEY_F12] = 0;
-    state.update(map);
+    state.update(map, sampleTickInput());
     ASSERT_NE(g_levelEdit, 0);
     pointAt(4, 2);
     mouse_b = 1;

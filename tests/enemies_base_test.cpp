@@ -293,8 +293,9 @@ TEST_F(EnemyBaseTest, SparklerIsNeverFlipped)
 }
 
 // Walkers restamp their animation while idle, so a walk starts from its
-// first frame; other states leave the stamp alone.
-TEST_F(EnemyBaseTest, DrawingStampsTheAnimationInTheNamedStates)
+// first frame; other states leave the stamp alone. The frame step stamps;
+// the drawing never does.
+TEST_F(EnemyBaseTest, TheFrameStepStampsTheAnimationInTheNamedStates)
 {
     const struct {
         const char* kind;
@@ -322,6 +323,8 @@ TEST_F(EnemyBaseTest, DrawingStampsTheAnimationInTheNamedStates)
             enemy->animStart = 5;
             g_hSecCounter = 777;
             enemy->draw();
+            EXPECT_EQ(enemy->animStart, 5) << c.kind << " state " << c.state << ": drawn";
+            enemy->beginFrame();
             EXPECT_EQ(enemy->animStart, c.stamps ? 777 : 5) << c.kind << " state " << c.state;
         }
     }

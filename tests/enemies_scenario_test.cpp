@@ -9,6 +9,7 @@
 #include "enemies/BasicEnemy.h"
 #include "enemies/EnemyFactory.h"
 #include "tests/enemies_testkit.h"
+#include "tests/support/HeldInput.h"
 
 using namespace enemytest;
 
@@ -45,22 +46,25 @@ protected:
 
     void TearDown() override
     {
-        key[KEY_Z] = 0;
+        hold(ACTION_STRIKE, false);
         EnemyTest::TearDown();
     }
 
     static float floorTop() { return (float)(MAX_LEVEL_HEIGHT - 2 * CELL_SIZE); }
 
-    // One frame as the level loop runs it: the level (which spawns), the
-    // actors, then one logic tick with the clock at 30 ticks a second.
+    // One frame as the level loop runs it: the frame step (which spawns),
+    // the level and the actors drawn, then one logic tick with the clock at
+    // 30 ticks a second.
     void frame(GameState& world)
     {
+        map.bringOnView(world);
+        world.beginFrame();
         map.draw(world);
         world.draw();
         const int pattern[3] = {3, 3, 4};
         now += pattern[ticks % 3];
         g_hSecCounter = now;
-        world.update(map);
+        world.update(map, heldInput());
         ++ticks;
     }
 
@@ -84,8 +88,8 @@ TEST_F(EnemyScenarioTest, EnemiesAppearAsTheViewReachesThem)
     world.cameraY = MAX_LEVEL_HEIGHT - SCREEN_H;
     for (int cameraX = 0; cameraX <= MAX_LEVEL_WIDTH - SCREEN_W; cameraX += 64) {
         world.cameraX = cameraX;
-        map.draw(world);
-        map.draw(world); // a second pass over the same view spawns nothing more
+        map.bringOnView(world);
+        map.bringOnView(world); // a second pass over the same view spawns nothing more
         const int lastColumn = (cameraX + SCREEN_W) / CELL_SIZE;
         size_t inView = 0;
         for (const Start& s : STARTS) {
@@ -130,7 +134,7 @@ TEST_F(EnemyScenarioTest, HeroClearsTheLevelWithStrikesAndShots)
             aimAt(hero, *target);
         hero.health = 100; // the hunt is about the enemies, not the hero
         hero.groove = 100;
-        key[KEY_Z] = ticks % 2 == 0;
+        hold(ACTION_STRIKE, ticks % 2 == 0);
         const int hurtBefore = target->hurtTicks;
         frame(world);
         if (!world.enemies.empty() && world.enemies.front() == target && target->hurtTicks > hurtBefore) {
@@ -138,7 +142,7 @@ TEST_F(EnemyScenarioTest, HeroClearsTheLevelWithStrikesAndShots)
             shot |= target->hurtTicks == 10;
         }
     }
-    key[KEY_Z] = 0;
+    hold(ACTION_STRIKE, false);
     EXPECT_TRUE(world.enemies.empty()) << world.enemies.size() << " enemies left after " << ticks << " ticks";
     EXPECT_TRUE(struck) << "some enemy took a strike";
     EXPECT_TRUE(shot) << "some enemy took a shot";
@@ -188,7 +192,7 @@ TEST_F(EnemyScenarioTest, EnemiesThatSpikesEmptyLeaveTheWorld)
         world.enemies.push_back(enemy);
         now += 3;
         g_hSecCounter = now;
-        world.update(map);
+        world.update(map, heldInput());
         EXPECT_TRUE(effectPlayed(SFX_HURT)) << "the spikes hurt it";
         if (c.leaves) {
             EXPECT_TRUE(world.enemies.empty());

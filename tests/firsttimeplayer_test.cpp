@@ -26,7 +26,7 @@ public:
         width = 48;
         height = 64;
     }
-    void draw() override {}
+    void draw() const override {}
     void update(Map&) override {}
     void load() override {}
     void move(Player&) override {}

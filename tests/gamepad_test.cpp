@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayerInput.h"
 #include "platform/Controls.h"
 #include "platform/Gamepad.h"
 #include "platform/SettingsFile.h"
@@ -178,7 +179,8 @@ TEST_F(GamepadTest, ThePadJumpsTheHero)
     pressButton(0);
     pushStick(0, 0, 1);
     gamepad.mirror();
-    playerTick(hero, map);
+    // The level loop samples the actions the pad pressed and hands them down.
+    hero.update(map, sampleTickInput());
     EXPECT_FLOAT_EQ(hero.yVel, -26.0f);
     EXPECT_FLOAT_EQ(hero.xVel, 4.0f);
 }

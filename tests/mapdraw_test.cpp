@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -227,12 +228,12 @@ protected:
 int cellLeft(int col) { return 16 * col; }
 int cellTop(int row) { return MAX_LEVEL_HEIGHT - 16 * (row + 1); }
 
-TEST_F(MapDrawTest, DrawnRangeFollowsTheCamera)
+TEST_F(MapDrawTest, ViewRangeFollowsTheCamera)
 {
     Map map;
     state->cameraX = 100;
     state->cameraY = 300;
-    map.draw(*state);
+    map.bringOnView(*state);
     EXPECT_EQ(g_l, 100 / 16);
     EXPECT_EQ(g_r, (100 + W) / 16 + 1);
     EXPECT_EQ(g_t, (1536 - 300 - H) / 16);
@@ -245,7 +246,7 @@ TEST_F(MapDrawTest, LayoutGrowsAsTheViewMovesRight)
     map.layout = layoutFromRows({"__________"}); // ten columns of one tile
     state->cameraX = 0;
     state->cameraY = 1536 - H;
-    map.draw(*state);
+    map.bringOnView(*state);
     ASSERT_EQ(map.layout.size(), 65u);
     for (int col = 0; col < 65; ++col) {
         ASSERT_EQ(map.layout[col].size(), 49u) << "column " << col;
@@ -255,7 +256,7 @@ TEST_F(MapDrawTest, LayoutGrowsAsTheViewMovesRight)
     EXPECT_EQ(map.layout[40][0], '.');
 
     state->cameraX = 2048;
-    map.draw(*state);
+    map.bringOnView(*state);
     ASSERT_EQ(map.layout.size(), 193u);
     EXPECT_EQ(map.layout[100].size(), 0u) << "columns skipped over are appended empty";
     EXPECT_EQ(map.layout[128].size(), 49u);
@@ -263,7 +264,7 @@ TEST_F(MapDrawTest, LayoutGrowsAsTheViewMovesRight)
     EXPECT_EQ(map.layout[150][48], '.');
 }
 
-TEST_F(MapDrawTest, EachStartPositionSpawnsOnceInDrawingOrder)
+TEST_F(MapDrawTest, EachStartPositionSpawnsOnceInViewOrder)
 {
     Map map;
     map.layout.assign(200, std::vector<char>(60, '.'));
@@ -274,7 +275,7 @@ TEST_F(MapDrawTest, EachStartPositionSpawnsOnceInDrawingOrder)
     map.layout[5][60 - 1] = 's'; // above the first view
     state->cameraX = 0;
     state->cameraY = 1536 - H;
-    map.draw(*state);
+    map.bringOnView(*state);
 
     ASSERT_EQ(state->enemies.size(), 3u);
     EXPECT_EQ(typeid(*state->enemies[0]), typeid(Spitfire));
@@ -292,25 +293,25 @@ TEST_F(MapDrawTest, EachStartPositionSpawnsOnceInDrawingOrder)
     EXPECT_EQ(map.layout[70][0], 'n');
     EXPECT_EQ(map.layout[5][59], 's');
 
-    map.draw(*state);
+    map.bringOnView(*state);
     EXPECT_EQ(state->enemies.size(), 3u) << "a spent start position spawns nothing";
 
     state->cameraX = 1024;
-    map.draw(*state);
+    map.bringOnView(*state);
     ASSERT_EQ(state->enemies.size(), 4u);
     EXPECT_EQ(typeid(*state->enemies[3]), typeid(MonsterHealth));
     EXPECT_FLOAT_EQ(state->enemies[3]->x, 70 * 16);
     EXPECT_EQ(map.layout[70][0], 'N');
 
     state->cameraX = 0;
-    map.draw(*state);
+    map.bringOnView(*state);
     state->cameraY = 0; // the top of the level: row 59 comes into view
-    map.draw(*state);
+    map.bringOnView(*state);
     ASSERT_EQ(state->enemies.size(), 5u);
     EXPECT_EQ(typeid(*state->enemies[4]), typeid(Sparkler));
     EXPECT_FLOAT_EQ(state->enemies[4]->y, 1536 - 16 * 59);
     state->cameraY = 1536 - H;
-    map.draw(*state);
+    map.bringOnView(*state);
     EXPECT_EQ(state->enemies.size(), 5u);
 }
 
@@ -331,7 +332,7 @@ TEST_F(MapDrawTest, EveryMonsterLetterMakesItsKind)
     map.layout[31][2] = 'P';
     map.layout[32][2] = 'q';
     state->cameraY = 1536 - H;
-    map.draw(*state);
+    map.bringOnView(*state);
     ASSERT_EQ(state->enemies.size(), 7u);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(typeid(*state->enemies[i]), kinds[i].kind) << kinds[i].letter;
@@ -348,7 +349,7 @@ TEST_F(MapDrawTest, SpawningHappensInEditModeToo)
     map.layout.assign(70, std::vector<char>(49, '.'));
     map.layout[4][4] = 'r';
     state->cameraY = 1536 - H;
-    map.draw(*state);
+    map.bringOnView(*state);
     ASSERT_EQ(state->enemies.size(), 1u);
     EXPECT_EQ(typeid(*state->enemies[0]), typeid(Fish));
 }
@@ -585,6 +586,78 @@ TEST_F(TileSpriteTest, ComposedTilesDrawExactlyThePieces)
             destroy_bitmap(noise);
         }
     }
+}
+
+// kept: the column right of the one drawn is read as it was before the
+// frame's view step lengthened it. Ten tiles on the bottom row, each column
+// one cell tall: in the first frame each tile sees the column to its right as
+// stored (the rows above it, and the whole column right of the last tile,
+// join up); from the next frame on, as lengthened with empty cells.
+TEST_F(TileSpriteTest, AColumnFirstSeenShowsItsLeftNeighbourJoinedForOneFrame)
+{
+    makePieces(0, 1);
+    g_levType = 0;
+    Map map;
+    map.layout.assign(10, std::vector<char>(1, '_'));
+    state->cameraX = 0;
+    state->cameraY = 1536 - H;
+    const int rowsInView = (1536 - state->cameraY) / 16 + 1;
+    std::vector<Map> seenInTheFirstFrame;
+    for (int col = 0; col < 10; ++col) {
+        Map seen = map;
+        for (int c = 0; c <= col; ++c)
+            seen.layout[c].resize(rowsInView, '.');
+        seenInTheFirstFrame.push_back(seen);
+    }
+    const auto expectTilesAsIn = [&](const std::function<Map&(int)>& seenBy, const char* frame) {
+        BITMAP* reference = create_bitmap(db->w, db->h);
+        blit(db, reference, 0, 0, 0, 0, db->w, db->h);
+        for (int col = 0; col < 10; ++col) {
+            int pieces[16];
+            autotilePieces(seenBy(col), col, 0, pieces);
+            imagePool.drawTile(reference, pieces, 0, cellLeft(col), cellTop(0));
+        }
+        for (int col = 0; col < 10; ++col)
+            for (int y = cellTop(0); y < cellTop(0) + 16; ++y)
+                for (int x = cellLeft(col); x < cellLeft(col) + 16; ++x)
+                    ASSERT_EQ(getpixel(db, x, y), getpixel(reference, x, y))
+                        << frame << ": tile " << col << " at " << x << "," << y;
+        destroy_bitmap(reference);
+    };
+
+    map.bringOnView(*state);
+    clear_bitmap(db);
+    map.draw(*state);
+    expectTilesAsIn([&](int col) -> Map& { return seenInTheFirstFrame[col]; }, "first frame");
+    BITMAP* firstFrame = create_bitmap(db->w, db->h);
+    blit(db, firstFrame, 0, 0, 0, 0, db->w, db->h);
+
+    map.bringOnView(*state);
+    clear_bitmap(db);
+    map.draw(*state);
+    expectTilesAsIn([&](int) -> Map& { return map; }, "second frame");
+    int changed = 0;
+    for (int y = cellTop(0); y < cellTop(0) + 16; ++y)
+        for (int x = cellLeft(9); x < cellLeft(9) + 16; ++x)
+            changed += getpixel(db, x, y) != getpixel(firstFrame, x, y);
+    EXPECT_GT(changed, 0) << "the last tile shows its right edge only from the second frame";
+    destroy_bitmap(firstFrame);
+}
+
+// The drawing reads the level and the world and changes neither: pending
+// start letters stay pending, short columns stay short, nobody comes on.
+TEST_F(MapDrawTest, DrawingChangesNothing)
+{
+    Map map;
+    map.layout = layoutFromRows({"__z_", "____"});
+    state->cameraX = 0;
+    state->cameraY = 1536 - H;
+    const std::vector<std::vector<char>> before = map.layout;
+    map.draw(*state);
+    EXPECT_EQ(map.layout, before);
+    EXPECT_TRUE(state->enemies.empty());
+    map.bringOnView(*state);
+    EXPECT_EQ(state->enemies.size(), 1u) << "the view step brings the valkyrie on";
 }
 
 TEST_F(TileSpriteTest, NewPiecesAfterTheLevelEndsAreDrawn)

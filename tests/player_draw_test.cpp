@@ -110,35 +110,49 @@ TEST_F(PlayerDrawTest, FrameByStateAndTime)
         hero.yVel = c.yVel;
         GRAVITY = c.gravity;
         EXPECT_EQ(hero.frameName(c.now), c.frame);
-        EXPECT_EQ(hero.actionStart, c.actionStartAfter);
+        EXPECT_EQ(hero.actionStart, c.actionStart) << "naming the frame changes nothing";
+        // The frame step that comes before each frame restarts the clock.
+        g_hSecCounter = c.now;
+        hero.beginFrame();
+        EXPECT_EQ(hero.actionStart, c.actionStartAfter) << "after the frame step";
     }
 }
 
-TEST_F(PlayerDrawTest, RunCycleCountsFromTheLastFrameDrawnStanding)
+TEST_F(PlayerDrawTest, RunCycleCountsFromTheLastFrameShownStanding)
 {
-    TestFrame frame;
     hero.state = STATE_IDLE;
     g_hSecCounter = 100;
-    hero.draw();
+    hero.beginFrame();
     EXPECT_EQ(hero.actionStart, 100);
     hero.state = STATE_RUN;
     g_hSecCounter = 175;
-    hero.draw();
+    hero.beginFrame();
     EXPECT_EQ(hero.actionStart, 100);
     EXPECT_EQ(hero.frameName(175), "player_run1");
 }
 
-TEST_F(PlayerDrawTest, FirstDrawingOfAPhaseStampsItsStart)
+TEST_F(PlayerDrawTest, TheFirstFrameShowingAPhaseStampsItsStart)
 {
-    TestFrame frame;
     hero.state = STATE_ATTACK1;
     hero.actionStart = -1;
     g_hSecCounter = 30;
-    hero.draw();
+    hero.beginFrame();
     EXPECT_EQ(hero.actionStart, 30);
     g_hSecCounter = 60;
-    hero.draw();
+    hero.beginFrame();
     EXPECT_EQ(hero.actionStart, 30);
+}
+
+TEST_F(PlayerDrawTest, DrawingStampsNothing)
+{
+    TestFrame frame;
+    for (int state : {STATE_IDLE, STATE_AIRBORNE, STATE_ATTACK1}) {
+        hero.state = state;
+        hero.actionStart = -1;
+        g_hSecCounter = 30;
+        hero.draw();
+        EXPECT_EQ(hero.actionStart, -1) << "state " << state;
+    }
 }
 
 TEST_F(PlayerDrawTest, BlinksOnOddHurtTicksWithoutStamping)
@@ -163,6 +177,7 @@ TEST_F(PlayerDrawTest, BlinksOnOddHurtTicksWithoutStamping)
         hero.hurtTicks = c.hurtTicks;
         hero.state = c.state;
         hero.actionStart = c.actionStart;
+        hero.beginFrame();
         hero.draw();
         EXPECT_EQ(getpixel(db, 210, 285) != black(), c.drawn);
         EXPECT_EQ(hero.actionStart, c.actionStartAfter);

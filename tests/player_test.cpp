@@ -1,13 +1,9 @@
-// The hero's movement through key[]: running, braking, jumps in both
-// gravities, and the level-won sequence.
+// The hero's movement by the actions handed to each tick: running, braking,
+// jumps in both gravities, and the level's end.
 #include <gtest/gtest.h>
-
-#include <jpgalleg.h>
 
 #include <cmath>
 
-#include "platform/CloseRequest.h"
-#include "platform/Seam.h"
 #include "tests/actors_support.h"
 
 using namespace actors_test;
@@ -17,17 +13,6 @@ namespace {
 // Levels here are 40 x 30 cells (640 x 480) with two rows of floor, whose
 // top face is at y = 448.
 const float FLOOR_TOP = 448;
-
-// Counts the waits on the victory picture and returns at once.
-class CountingVictoryWait : public VictoryWait {
-public:
-    int waits = 0;
-    int wait() override
-    {
-        ++waits;
-        return 0;
-    }
-};
 
 class PlayerTest : public ::testing::Test {
 protected:
@@ -78,7 +63,7 @@ TEST_F(PlayerTest, StartsAsTheDesignSays)
 
 struct RunCase {
     const char* what;
-    std::vector<int> keys;
+    std::vector<Action> actions;
     float startVel;
     bool startFacingRight;
     std::vector<float> velocities; // after each tick
@@ -88,13 +73,13 @@ struct RunCase {
 TEST_F(PlayerTest, RunningAndBraking)
 {
     const RunCase cases[] = {
-        {"right from rest", {KEY_RIGHT}, 0, true, {4, 8, 12, 15, 15}, true},
-        {"left from rest", {KEY_LEFT}, 0, true, {-4, -8, -12, -15, -15}, false},
-        {"turning from full speed", {KEY_LEFT}, 15, true, {11, 7, 3, -1, -5}, false},
+        {"right from rest", {ACTION_RIGHT}, 0, true, {4, 8, 12, 15, 15}, true},
+        {"left from rest", {ACTION_LEFT}, 0, true, {-4, -8, -12, -15, -15}, false},
+        {"turning from full speed", {ACTION_LEFT}, 15, true, {11, 7, 3, -1, -5}, false},
         {"released at 15", {}, 15, true, {9, 5.4f, 3.24f, 1.944f, 1.1664f, 0, 0}, true},
-        {"both arrows at 15", {KEY_LEFT, KEY_RIGHT}, 15, true, {9, 5.4f, 3.24f, 1.944f, 1.1664f, 0}, true},
-        {"shift with left held", {KEY_LSHIFT, KEY_LEFT}, 15, true, {9, 5.4f, 3.24f, 1.944f, 1.1664f, 0}, true},
-        {"shift with right held", {KEY_RSHIFT, KEY_RIGHT}, -15, false, {-9, -5.4f, -3.24f, -1.944f, -1.1664f, 0}, false},
+        {"left and right at 15", {ACTION_LEFT, ACTION_RIGHT}, 15, true, {9, 5.4f, 3.24f, 1.944f, 1.1664f, 0}, true},
+        {"look with left held", {ACTION_LOOK, ACTION_LEFT}, 15, true, {9, 5.4f, 3.24f, 1.944f, 1.1664f, 0}, true},
+        {"look with right held", {ACTION_LOOK, ACTION_RIGHT}, -15, false, {-9, -5.4f, -3.24f, -1.944f, -1.1664f, 0}, false},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,8 +87,8 @@ TEST_F(PlayerTest, RunningAndBraking)
         hero.xVel = c.startVel;
         hero.facingRight = c.startFacingRight;
         hero.state = c.startVel != 0 ? STATE_RUN : STATE_IDLE;
-        for (int k : c.keys)
-            hold(k);
+        for (Action a : c.actions)
+            hold(a);
         float x = hero.x;
         for (size_t t = 0; t < c.velocities.size(); ++t) {
             tick();
@@ -130,7 +115,7 @@ TEST_F(PlayerTest, StrikeHoldsTheHeroStillButComboWindowsDoNot)
         hero.state = c.state;
         hero.actionStart = -1; // the phase timers stay quiet
         hero.xVel = 10;
-        hold(KEY_RIGHT);
+        hold(ACTION_RIGHT);
         tick();
         EXPECT_FLOAT_EQ(hero.xVel, c.xVel) << "state " << c.state;
         resetInput();
@@ -157,7 +142,7 @@ TEST_F(PlayerTest, JumpHeightsFromStanding)
         int topTick = 0;
         std::vector<float> v;
         for (int t = 1; t <= 20; ++t) {
-            key[KEY_SPACE] = t <= c.heldTicks;
+            hold(ACTION_JUMP, t <= c.heldTicks);
             tick();
             v.push_back(hero.yVel);
             if (hero.y < highest) {
@@ -175,7 +160,7 @@ TEST_F(PlayerTest, JumpHeightsFromStanding)
 
 TEST_F(PlayerTest, SpaceHeldAcrossALandingTakesOffOnTheNextTick)
 {
-    hold(KEY_SPACE);
+    hold(ACTION_JUMP);
     int landingTick = 0;
     for (int t = 1; t <= 60 && !landingTick; ++t) {
         tick();
@@ -199,7 +184,7 @@ TEST_F(PlayerTest, WalkingOffALedgeWithSpaceHeldPausesGravityForFourTicks)
             cell(map, c, r) = '_';
     hero.x = 170;
     hero.y = 384;
-    hold(KEY_RIGHT);
+    hold(ACTION_RIGHT);
     int ticks = 0;
     while (hero.state != STATE_AIRBORNE && ticks < 30) {
         tick();
@@ -208,8 +193,8 @@ TEST_F(PlayerTest, WalkingOffALedgeWithSpaceHeldPausesGravityForFourTicks)
     ASSERT_EQ(hero.state, STATE_AIRBORNE) << "never left the ledge";
     EXPECT_FLOAT_EQ(hero.yVel, 0);
     EXPECT_EQ(hero.jumpTicks, 0);
-    hold(KEY_RIGHT, false);
-    hold(KEY_SPACE);
+    hold(ACTION_RIGHT, false);
+    hold(ACTION_JUMP);
     const float expectedVel[] = {2, 2, 2, 2, 2, 4, 6};
     const int expectedJump[] = {1, 2, 3, 4, 5, 5, 5};
     for (int t = 0; t < 7; ++t) {
@@ -233,7 +218,7 @@ TEST_F(PlayerTest, ReversedGravityTakesOffDownwardAndFallsUp)
     EXPECT_EQ(hero.state, STATE_IDLE) << "stands on the ceiling";
     EXPECT_FLOAT_EQ(hero.y, 96);
 
-    hold(KEY_SPACE);
+    hold(ACTION_JUMP);
     const float expected[] = {26, 26, 26, 26, 24, 22, 20};
     float y = 96;
     for (int t = 0; t < 7; ++t) {
@@ -243,7 +228,7 @@ TEST_F(PlayerTest, ReversedGravityTakesOffDownwardAndFallsUp)
         EXPECT_FLOAT_EQ(hero.y, y);
     }
     // It comes back to the ceiling and stands there again.
-    hold(KEY_SPACE, false);
+    hold(ACTION_JUMP, false);
     for (int t = 0; t < 60 && hero.state == STATE_AIRBORNE; ++t)
         tick();
     EXPECT_FLOAT_EQ(hero.y, 96);
@@ -251,78 +236,32 @@ TEST_F(PlayerTest, ReversedGravityTakesOffDownwardAndFallsUp)
     EXPECT_EQ(hero.jumpTicks, 0);
 }
 
-TEST_F(PlayerTest, TouchingTheEndingWinsTheLevel)
+TEST_F(PlayerTest, TouchingTheEndingMarksTheLevelWon)
 {
-    ScopedTempCwd cwd; // no victory picture here: the plain screen shows
-    CountingVictoryWait counting;
-    ScopedSeam<VictoryWait> victoryWait(g_victoryWait, counting);
     for (int r = 2; r < 10; ++r)
         cell(map, 17, r) = 'e';
     clear_to_color(screen, makecol(255, 0, 255));
     g_counter = 7;
-    hold(KEY_RIGHT);
+    hold(ACTION_RIGHT);
     int ticks = 0;
     while (hero.health > 0 && ticks < 20) {
         tick();
         ++ticks;
     }
     EXPECT_FLOAT_EQ(hero.health, WON_HEALTH);
-    EXPECT_EQ(g_counter.load(), 0);
-    EXPECT_EQ(counting.waits, 1);
-    EXPECT_NE(getpixel(screen, 2, 2), makecol(255, 0, 255)) << "nothing was shown";
+    EXPECT_EQ(g_counter.load(), 7) << "the world drops no ticks: the level play does, with its picture";
+    EXPECT_EQ(getpixel(screen, 2, 2), makecol(255, 0, 255)) << "the world shows no picture";
 }
 
-TEST_F(PlayerTest, TheVictoryPictureFillsTheScreen)
+TEST_F(PlayerTest, WinningWithSpaceStillHeldMarksTheLevelWon)
 {
-    BITMAP* picture = load_jpg(repoPath(VICTORY_PICTURE).c_str(), nullptr);
-    if (!picture)
-        GTEST_SKIP() << "no victory picture in this checkout";
-    CountingVictoryWait counting;
-    ScopedSeam<VictoryWait> victoryWait(g_victoryWait, counting);
-    for (int r = 2; r < 10; ++r)
-        cell(map, 17, r) = 'e';
-    clear_to_color(screen, makecol(255, 0, 255));
-    hold(KEY_RIGHT);
-    for (int t = 0; t < 20 && hero.health > 0; ++t)
-        tick();
-    EXPECT_FLOAT_EQ(hero.health, WON_HEALTH);
-    for (int x : {3, 500, 1020})
-        for (int y : {3, 400, 765})
-            EXPECT_EQ(getpixel(screen, x, y), getpixel(picture, x, y)) << x << ", " << y;
-    destroy_bitmap(picture);
-}
-
-TEST_F(PlayerTest, WinningWithSpaceStillHeldEndsThePictureAtOnce)
-{
-    ScopedTempCwd cwd;
     for (int r = 2; r < 30; ++r)
         cell(map, 17, r) = 'e';
-    hold(KEY_SPACE);
-    hold(KEY_RIGHT);
+    hold(ACTION_JUMP);
+    hold(ACTION_RIGHT);
     for (int t = 0; t < 20 && hero.health > 0; ++t)
         tick();
     EXPECT_FLOAT_EQ(hero.health, WON_HEALTH);
-}
-
-TEST_F(PlayerTest, VictoryWaitEndsOnSpaceEscapeMouseOrCloseOrAfter1500Rests)
-{
-    const struct {
-        int key; // 0: none
-        int mouse;
-        bool closed; // the window's close button
-        int rests;
-    } cases[] = {{KEY_SPACE, 0, false, 0}, {KEY_ESC, 0, false, 0}, {0, 1, false, 0},
-                 {0, 2, false, 0},         {0, 0, true, 0},        {0, 0, false, 1500}};
-    for (const auto& c : cases) {
-        resetInput();
-        if (c.key)
-            hold(c.key);
-        mouse_b = c.mouse;
-        g_closeRequested = c.closed;
-        EXPECT_EQ(waitForVictoryPicture(), c.rests) << "key " << c.key << " mouse " << c.mouse << " closed " << c.closed;
-    }
-    resetInput();
-    EXPECT_EQ(g_victoryWait, &gameVictoryWait) << "the game waits for real";
 }
 
 } // namespace

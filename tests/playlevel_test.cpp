@@ -20,6 +20,7 @@
 #include "platform/timer.h"
 #include "stage/MapMaker.h"
 #include "tests/support/AllegroTestEnvironment.h"
+#include "tests/support/HeldInput.h"
 #include "world/GameState.h"
 
 namespace {
@@ -34,7 +35,7 @@ public:
         y = 10;
         width = height = 1;
     }
-    void draw() override {}
+    void draw() const override {}
     void update(Map&) override {}
     void load() override {}
     void move(Player&) override { ++moves; }
@@ -90,9 +91,10 @@ protected:
 // hundredths a tick at 30 ticks a second, and a frame is drawn per tick.
 void playTick(GameState& state, Map& map, MapMaker& maker, BITMAP* target, int tick)
 {
+    beginLevelFrame(state, map);
     drawLevelFrame(state, map, target);
     g_hSecCounter += (tick % 3 == 2) ? 4 : 3;
-    runLevelTick(state, map, maker);
+    runLevelTick(state, map, maker, heldInput());
 }
 
 // A level 128 cells wide and 64 high: a floor 20 cells thick, and from
@@ -125,7 +127,7 @@ TEST_F(PlayLevelTest, HeroRunsFallsOntoSpikesAndDiesWhileTheCameraFollows)
     BITMAP* target = create_bitmap(SCREEN_W, SCREEN_H);
 
     // Running right along the floor.
-    key[KEY_RIGHT] = 1;
+    hold(ACTION_RIGHT);
     int tick = 0;
     for (; tick < 30; ++tick)
         playTick(state, map, maker, target, tick);
@@ -155,7 +157,7 @@ TEST_F(PlayLevelTest, HeroRunsFallsOntoSpikesAndDiesWhileTheCameraFollows)
     EXPECT_TRUE(levelGoesOn(state));
 
     // Jumping on the spikes until the hero is dead: the level ends.
-    key[KEY_SPACE] = 1;
+    hold(ACTION_JUMP);
     for (; tick < 1000 && levelGoesOn(state); ++tick)
         playTick(state, map, maker, target, tick);
     EXPECT_FALSE(levelGoesOn(state));
@@ -167,8 +169,8 @@ TEST_F(PlayLevelTest, HeroRunsFallsOntoSpikesAndDiesWhileTheCameraFollows)
         for (int x = 0; x < SCREEN_W; x += 89)
             ASSERT_EQ(getpixel(target, x, y), getpixel(db, x + state.cameraX, y + state.cameraY)) << x << "," << y;
 
-    key[KEY_SPACE] = 0;
-    key[KEY_RIGHT] = 0;
+    hold(ACTION_JUMP, false);
+    hold(ACTION_RIGHT, false);
     destroy_bitmap(target);
     endLevel(state);
 }

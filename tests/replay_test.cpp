@@ -1,11 +1,15 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Playtest.h"
 #include "app/Replay.h"
 #include "tests/support/AllegroTestEnvironment.h"
+#include "tests/support/ScopedControls.h"
 
 namespace {
 
@@ -103,24 +107,52 @@ TEST(ReplayTest, MissingFileIsAnErrorNamingIt)
     EXPECT_NE(error.find("/nonexistent/run.replay"), std::string::npos);
 }
 
-TEST(ReplayTest, AppliedKeysHoldAndReleaseTheGameKeys)
+TEST(ReplayTest, ATicksInputHoldsTheHerosActionsOfItsKeys)
 {
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(replay.parse("1 L J C S\n1 R Z U D\n", error)) << error;
+    const struct {
+        int tick;
+        std::vector<Action> held;
+    } cases[] = {
+        {0, {ACTION_LEFT, ACTION_JUMP, ACTION_GRAVITY, ACTION_LOOK}},
+        {1, {ACTION_RIGHT, ACTION_STRIKE, ACTION_UP, ACTION_DOWN}},
+        {2, {}},
+    };
+    for (const auto& c : cases) {
+        const TickInput input = replay.inputAt(c.tick);
+        for (int action = ACTION_LEFT; action <= ACTION_LOOK; ++action) {
+            const bool expected = std::find(c.held.begin(), c.held.end(), action) != c.held.end();
+            EXPECT_EQ(input.held(static_cast<Action>(action)), expected)
+                << "tick " << c.tick << ", " << actionSettingName(static_cast<Action>(action));
+        }
+        EXPECT_FALSE(input.editToggle());
+        EXPECT_FALSE(input.editorCommand());
+    }
+}
+
+// A replay names actions, not keys: it plays the same run whatever keys the
+// player chose, and writes nothing into key[].
+TEST(ReplayTest, PlaysTheSameWithTheKeysRemapped)
+{
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(replay.load(repoPath("tests/fixtures/playtest/win.replay"), error)) << error;
+    std::ostringstream out;
+    Playtest playtest;
+    const PlaytestResult asDesigned = playtest.run(repoPath("tests/fixtures/playtest/walk.lvl"), replay, out);
+    ASSERT_EQ(asDesigned.outcome, "won");
+    ScopedControls keep;
+    for (int action = 0; action < ACTION_COUNT; ++action) {
+        controls.keys[action][0] = KEY_F5;
+        controls.keys[action][1] = NO_KEY;
+    }
     resetInput();
-    applyReplayKeys(REPLAY_LEFT | REPLAY_JUMP | REPLAY_GRAVITY | REPLAY_SHIFT);
-    EXPECT_TRUE(key[KEY_LEFT]);
-    EXPECT_TRUE(key[KEY_SPACE]);
-    EXPECT_TRUE(key[KEY_LCONTROL]);
-    EXPECT_TRUE(key[KEY_LSHIFT]);
-    EXPECT_FALSE(key[KEY_RIGHT]);
-    EXPECT_FALSE(key[KEY_Z]);
-    applyReplayKeys(REPLAY_RIGHT | REPLAY_ATTACK | REPLAY_UP | REPLAY_DOWN);
-    EXPECT_FALSE(key[KEY_LEFT]);
-    EXPECT_FALSE(key[KEY_SPACE]);
-    EXPECT_TRUE(key[KEY_RIGHT]);
-    EXPECT_TRUE(key[KEY_Z]);
-    EXPECT_TRUE(key[KEY_UP]);
-    EXPECT_TRUE(key[KEY_DOWN]);
-    resetInput();
+    const PlaytestResult remapped = playtest.run(repoPath("tests/fixtures/playtest/walk.lvl"), replay, out);
+    EXPECT_EQ(describe(remapped), describe(asDesigned));
+    for (int k = 0; k < KEY_MAX; ++k)
+        EXPECT_EQ(key[k], 0) << "key " << k;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayerInput.h"
 #include "audio/sound.h"
 #include "level/Map.h"
 #include "tests/support/AllegroTestEnvironment.h"
@@ -44,24 +45,24 @@ TEST_F(EditToggleTest, F12SwitchesEditModeOncePerPress)
     key[KEY_F12] = 1;
     key[KEY_LCONTROL] = 1;
     clearSoundMarks();
-    state.update(map);
+    state.update(map, sampleTickInput());
     EXPECT_EQ(g_levelEdit, 1);
     EXPECT_TRUE(effects.heard(SFX_EDIT_TOGGLE)) << "the toggle's blip";
     EXPECT_EQ(GRAVITY, 2) << "Left Control is not handled in that tick";
     for (int tick = 0; tick < 5; ++tick)
-        state.update(map);
+        state.update(map, sampleTickInput());
     EXPECT_EQ(g_levelEdit, 1);
 
     // Left Control alone finds the latch still set by F12.
     key[KEY_F12] = 0;
-    state.update(map);
+    state.update(map, sampleTickInput());
     EXPECT_EQ(GRAVITY, 2);
     key[KEY_LCONTROL] = 0;
-    state.update(map);
+    state.update(map, sampleTickInput());
     EXPECT_FALSE(state.ctrlHeldDown);
 
     key[KEY_F12] = 1;
-    state.update(map);
+    state.update(map, sampleTickInput());
     EXPECT_EQ(g_levelEdit, 0);
 }
 
@@ -111,7 +112,7 @@ TEST_F(EditToggleTest, EditorControlCommandsLeaveGravityAlone)
         clearSoundMarks();
         for (size_t i = 0; i < c.ticks.size(); ++i) {
             holdKeys(c.ticks[i]);
-            world.update(map);
+            world.update(map, sampleTickInput());
             EXPECT_EQ(GRAVITY, c.gravity[i]) << "tick " << i << " holding \"" << c.ticks[i] << "\"";
         }
         EXPECT_EQ(effects.count(SFX_GRAVITY_REVERSE), c.reversals);

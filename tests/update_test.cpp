@@ -16,6 +16,7 @@
 #include "platform/timer.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "tests/support/EffectLog.h"
+#include "tests/support/HeldInput.h"
 #include "world/GameState.h"
 
 namespace {
@@ -48,7 +49,7 @@ public:
         ++destroyed;
         movesOfDestroyed += moves;
     }
-    void draw() override {}
+    void draw() const override {}
     void update(Map&) override
     {
         ++updates;
@@ -148,12 +149,12 @@ TEST_F(UpdateTest, PausedMapChangesNothing)
     state->player.state = STATE_REMOVE;
     state->cameraX = 0;
     state->resetPlayer = true;
-    key[KEY_LCONTROL] = 1;
-    key[KEY_RIGHT] = 1;
+    hold(ACTION_GRAVITY);
+    hold(ACTION_RIGHT);
     g_hSecCounter = 500;
     g_player_xPos = -1;
 
-    state->update(map);
+    state->update(map, heldInput());
 
     EXPECT_EQ(state->player.groove, 50);
     EXPECT_FLOAT_EQ(state->player.x, 512);
@@ -213,7 +214,7 @@ TEST_F(UpdateTest, DamageAndInvulnerability)
             projectiles.push_back(shots.back());
         }
 
-        state->update(map);
+        state->update(map, heldInput());
 
         ASSERT_EQ(state->hitBoxes.size(), c.strike ? 1u : 0u) << c.what;
         if (c.removed) {
@@ -229,7 +230,7 @@ TEST_F(UpdateTest, DamageAndInvulnerability)
         if (c.shots == 2) {
             ASSERT_EQ(projectiles.size(), 1u) << c.what;
             EXPECT_EQ(projectiles[0]->state, STATE_REMOVE) << c.what;
-            state->update(map);
+            state->update(map, heldInput());
         }
         EXPECT_TRUE(projectiles.empty()) << c.what;
     }
@@ -242,18 +243,18 @@ TEST_F(UpdateTest, HitBoxLiesBesideTheHeroForTheWholeStrike)
         p.facingRight = right;
         p.state = STATE_ATTACK1;
         p.actionStart = -1;
-        state->update(map);
+        state->update(map, heldInput());
         ASSERT_EQ(state->hitBoxes.size(), 1u);
         HitBox* box = state->hitBoxes[0];
         EXPECT_FLOAT_EQ(box->x, right ? p.x + 32 : p.x - 32);
         EXPECT_FLOAT_EQ(box->y, p.y);
         EXPECT_EQ(box->width, 32);
         EXPECT_EQ(box->height, 48);
-        state->update(map);
+        state->update(map, heldInput());
         ASSERT_EQ(state->hitBoxes.size(), 1u);
         EXPECT_EQ(state->hitBoxes[0], box) << "one box per strike";
         p.state = STATE_IDLE;
-        state->update(map);
+        state->update(map, heldInput());
         EXPECT_TRUE(state->hitBoxes.empty());
     }
 }
@@ -266,7 +267,7 @@ TEST_F(UpdateTest, RemovedEnemyLetsTheNextWaitATick)
     TestEnemy* dead = addEnemy(1800, FLOOR_Y);
     dead->health = 0; // emptied by something other than a hit: it goes too
     first->removeItselfOnMove = true;
-    state->update(map);
+    state->update(map, heldInput());
     ASSERT_EQ(state->enemies.size(), 2u);
     EXPECT_EQ(TestEnemy::destroyed, 2);
     EXPECT_EQ(TestEnemy::movesOfDestroyed, 1) << "the one with no health was not moved";
@@ -275,7 +276,7 @@ TEST_F(UpdateTest, RemovedEnemyLetsTheNextWaitATick)
     EXPECT_EQ(second->moves, 0) << "slid into the freed slot: skipped this tick";
     EXPECT_EQ(third->moves, 1);
     EXPECT_EQ(third->updates, 1);
-    state->update(map);
+    state->update(map, heldInput());
     EXPECT_EQ(second->moves, 1);
     EXPECT_EQ(third->moves, 2);
     EXPECT_EQ(state->enemies.size(), 2u);
@@ -291,7 +292,7 @@ TEST_F(UpdateTest, EnemyWhoseOwnUpdateEmptiesItsHealthLeavesUntested)
     TestEnemy* other = addEnemy(1700, FLOOR_Y);
     Projectile* shot = shotAt(1510, FLOOR_Y - 10);
     projectiles.push_back(shot);
-    state->update(map);
+    state->update(map, heldInput());
     ASSERT_EQ(state->enemies.size(), 1u);
     EXPECT_EQ(state->enemies[0], other);
     EXPECT_EQ(TestEnemy::destroyed, 1);
@@ -307,7 +308,7 @@ TEST_F(UpdateTest, EditModeHoldsEnemiesStillButTheyStillTakeHits)
     doomed->health = 10;
     projectiles.push_back(shotAt(1510, FLOOR_Y - 10));
     projectiles.push_back(shotAt(1710, FLOOR_Y - 10));
-    state->update(map);
+    state->update(map, heldInput());
     EXPECT_EQ(enemy->moves, 0);
     EXPECT_EQ(enemy->updates, 0);
     EXPECT_FLOAT_EQ(enemy->health, 85);
@@ -327,7 +328,7 @@ TEST_F(UpdateTest, ShotsMarkedForRemovalAreDeletedAndTheRestMove)
     d->xVel = -5;
     projectiles = {d};
     srand(1);
-    state->update(map);
+    state->update(map, heldInput());
     ASSERT_EQ(enem_projectiles.size(), 2u);
     EXPECT_EQ(enem_projectiles[0], b);
     EXPECT_FLOAT_EQ(b->x, 1100) << "slid into the freed slot: not moved this tick";
@@ -344,7 +345,7 @@ TEST_F(UpdateTest, MissedEnemyShotsWobbleWithThreeDrawsInOrder)
         std::vector<float> expected = {0, 0};
         srand(seed);
         for (int tick = 0; tick < 10; ++tick)
-            state->update(map);
+            state->update(map, heldInput());
         // The same draws, made by hand.
         srand(seed);
         for (int tick = 0; tick < 10; ++tick)
@@ -405,7 +406,7 @@ TEST_F(UpdateTest, AnEnemyTouchingFromAboveNeverPushesTheHeroIntoTheFloor)
     Player& p = state->player;
     state->enemies.push_back(new TouchingEnemy(p.x - 12, FLOOR_Y - 10, 40, 40));
     for (int tick = 0; tick < 10; ++tick) {
-        state->update(map);
+        state->update(map, heldInput());
         ASSERT_FALSE(boxInRock(map, p.x, p.y, p.width, p.height)) << "tick " << tick;
     }
     EXPECT_FLOAT_EQ(p.y, FLOOR_Y);
@@ -435,7 +436,7 @@ TEST_F(UpdateTest, EnemyShotHurtsTheHeroUnlessBlinking)
         p.hurtTicks = c.hurtTicks;
         Projectile* shot = shotAt(p.x + p.width - 4, p.y - 20); // across the hero's right edge
         enem_projectiles.push_back(shot);
-        state->update(map);
+        state->update(map, heldInput());
         EXPECT_FLOAT_EQ(p.health, c.healthAfter) << c.what;
         EXPECT_EQ(p.hurtTicks, c.hurtTicksAfter) << c.what;
         EXPECT_EQ(p.state == STATE_REMOVE, c.removed) << c.what;
@@ -451,7 +452,7 @@ TEST_F(UpdateTest, HeroSentBackToTheStartKeepsItsHealth)
     p.state = STATE_REMOVE;
     p.xVel = 9;
     p.yVel = -5;
-    state->update(map);
+    state->update(map, heldInput());
     EXPECT_FLOAT_EQ(p.x, 512);
     EXPECT_FLOAT_EQ(p.y, FLOOR_Y);
     EXPECT_EQ(p.state, STATE_IDLE);
@@ -468,7 +469,7 @@ TEST_F(UpdateTest, ResetRequestGivesAFreshHeroAtTheStart)
     p.x = 900;
     state->resetPlayer = true;
     PLAYER_XSTART = 700;
-    state->update(map);
+    state->update(map, heldInput());
     EXPECT_FALSE(state->resetPlayer);
     EXPECT_FLOAT_EQ(p.health, 100);
     EXPECT_NEAR(p.x, 700, 16) << "placed at the new start (then one tick of its own)";
@@ -479,8 +480,8 @@ TEST_F(UpdateTest, PositionIsRecordedBeforeTheHeroMoves)
     Player& p = state->player;
     p.xVel = 8;
     p.state = STATE_RUN;
-    key[KEY_RIGHT] = 1;
-    state->update(map);
+    hold(ACTION_RIGHT);
+    state->update(map, heldInput());
     EXPECT_FLOAT_EQ(g_player_xPos, 512);
     EXPECT_FLOAT_EQ(g_player_yPos, FLOOR_Y);
     EXPECT_GT(p.x, 512) << "the hero ran on";
@@ -488,20 +489,20 @@ TEST_F(UpdateTest, PositionIsRecordedBeforeTheHeroMoves)
 
 TEST_F(UpdateTest, LeftControlHeldReversesGravityOnce)
 {
-    key[KEY_LCONTROL] = 1;
-    state->update(map);
+    hold(ACTION_GRAVITY);
+    state->update(map, heldInput());
     EXPECT_EQ(GRAVITY, -2);
     EXPECT_EQ(state->player.groove, 96);
     for (int tick = 0; tick < 10; ++tick)
-        state->update(map);
+        state->update(map, heldInput());
     EXPECT_EQ(GRAVITY, -2);
     EXPECT_EQ(state->player.groove, 96) << "the clock stood still: no drain";
-    key[KEY_LCONTROL] = 0;
-    state->update(map);
+    hold(ACTION_GRAVITY, false);
+    state->update(map, heldInput());
     EXPECT_FALSE(state->ctrlHeldDown);
-    key[KEY_LCONTROL] = 1;
+    hold(ACTION_GRAVITY);
     clearSoundMarks();
-    state->update(map);
+    state->update(map, heldInput());
     EXPECT_EQ(GRAVITY, 2);
     EXPECT_EQ(state->player.groove, 96) << "turning back costs nothing";
     EXPECT_TRUE(played(2));
@@ -524,8 +525,8 @@ TEST_F(UpdateTest, ReversingNeedsTwentyGroove)
         TearDown();
         SetUp();
         state->player.groove = c.groove;
-        key[KEY_LCONTROL] = 1;
-        state->update(map);
+        hold(ACTION_GRAVITY);
+        state->update(map, heldInput());
         EXPECT_EQ(GRAVITY, c.gravityAfter) << "groove " << c.groove;
         EXPECT_EQ(state->player.groove, c.grooveAfter) << "groove " << c.groove;
         EXPECT_TRUE(played(c.effect)) << "groove " << c.groove;
@@ -537,8 +538,8 @@ TEST_F(UpdateTest, ReversingNeedsTwentyGroove)
 TEST_F(UpdateTest, F12DoesNothingInTheGame)
 {
     key[KEY_F12] = 1;
-    key[KEY_LCONTROL] = 1;
-    state->update(map);
+    hold(ACTION_GRAVITY);
+    state->update(map, heldInput());
     EXPECT_EQ(g_levelEdit, 0);
     EXPECT_EQ(GRAVITY, -2) << "Left Control still acts";
 }
@@ -555,7 +556,7 @@ TEST_F(UpdateTest, GrooveDrainsUpsideDownAndRunningOutRestoresGravityOnce)
     for (int tick = 0; tick < 12; ++tick) {
         g_hSecCounter += nextClock(tick);
         clearSoundMarks();
-        state->update(map);
+        state->update(map, heldInput());
         grooves.push_back(state->player.groove);
         outOfGroove += played(11) ? 1 : 0;
     }
@@ -577,7 +578,7 @@ TEST_F(UpdateTest, GrooveRechargesToOneHundredAndNoFurther)
     std::vector<int> grooves;
     for (int tick = 0; tick < 30; ++tick) {
         g_hSecCounter += nextClock(tick);
-        state->update(map);
+        state->update(map, heldInput());
         grooves.push_back(state->player.groove);
     }
     // Clock 3: +1 (next change after 13); 16: +1 (after 26); 30: +1 -> 100.
@@ -595,7 +596,7 @@ TEST_F(UpdateTest, CatchUpTicksAtOneClockTimeDrainOnce)
     state->player.groove = 50;
     g_hSecCounter = 100;
     for (int tick = 0; tick < 4; ++tick)
-        state->update(map);
+        state->update(map, heldInput());
     EXPECT_EQ(state->player.groove, 49);
 }
 

@@ -9,9 +9,11 @@
 #include "actors/HitBox.h"
 #include "actors/Projectile.h"
 #include "enemies/BasicEnemy.h"
+#include "enemies/Valkyrie.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
 #include "platform/ScreenBitmaps.h"
+#include "platform/timer.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "world/GameState.h"
 
@@ -26,7 +28,7 @@ public:
     int colour = -1;
     explicit LoggingEnemy(const std::string& n) : BasicEnemy(0, 0, 0), name(n) {}
     ~LoggingEnemy() override { ++destroyedActors; }
-    void draw() override
+    void draw() const override
     {
         drawLog.push_back(name);
         if (colour >= 0)
@@ -42,7 +44,7 @@ public:
     std::string name;
     explicit LoggingShot(const std::string& n) : Projectile(0, 0, 0), name(n) {}
     ~LoggingShot() override { ++destroyedActors; }
-    void draw() override { drawLog.push_back(name); }
+    void draw() const override { drawLog.push_back(name); }
 };
 
 class LoggingHitBox : public HitBox {
@@ -125,11 +127,35 @@ TEST_F(WorldTest, MovePlayerToBottomActsOnce)
     state.player.y = 200;
     state.movePlayerToBottom = true;
     state.draw();
+    EXPECT_FLOAT_EQ(state.player.y, 200) << "the drawing moves nobody";
+    state.beginFrame();
     EXPECT_FLOAT_EQ(state.player.y, 1536 - 16);
     EXPECT_FALSE(state.movePlayerToBottom);
     state.player.y = 700; // where the next update put it
-    state.draw();
+    state.beginFrame();
     EXPECT_FLOAT_EQ(state.player.y, 700);
+}
+
+// The frame step restarts the clocks of the hero and of every enemy in the
+// list, in one pass before the drawing.
+TEST_F(WorldTest, TheFrameStepStampsTheHeroAndTheEnemies)
+{
+    GameState state;
+    Valkyrie* standing = new Valkyrie(100, 600);
+    standing->state = STATE_IDLE;
+    standing->animStart = 5;
+    Valkyrie* running = new Valkyrie(300, 600);
+    running->state = STATE_RUN;
+    running->animStart = 5;
+    state.enemies = {standing, running};
+    state.player.state = STATE_ATTACK1;
+    state.player.actionStart = -1;
+    g_hSecCounter = 321;
+    state.beginFrame();
+    EXPECT_EQ(state.player.actionStart, 321);
+    EXPECT_EQ(standing->animStart, 321);
+    EXPECT_EQ(running->animStart, 5);
+    state.unloadAll();
 }
 
 TEST_F(WorldTest, UnloadAllEmptiesEveryListAndReleasesThePool)

@@ -11,7 +11,6 @@
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
 #include "level/TileSpriteCache.h"
-#include "platform/Controls.h"
 #include "platform/timer.h"
 
 namespace {
@@ -98,10 +97,6 @@ void easeAxis(int& camera, float playerPos, int screenSize, int levelSize)
     }
 }
 
-// The keys the level editor reads together with Control: save, open, and
-// the width and height prompts.
-bool editorCommandKeyHeld() { return key[KEY_S] || key[KEY_O] || key[KEY_R] || key[KEY_T]; }
-
 template <typename T> void deleteAll(std::vector<T*>& list)
 {
     for (T* item : list)
@@ -115,12 +110,19 @@ GameState::GameState() { load(); }
 
 void GameState::load() { GRAVITY = NORMAL_GRAVITY; }
 
-void GameState::draw()
+void GameState::beginFrame()
 {
     if (movePlayerToBottom) {
         player.y = static_cast<float>(MAX_LEVEL_HEIGHT - 16);
         movePlayerToBottom = false;
     }
+    player.beginFrame();
+    for (BasicEnemy* enemy : enemies)
+        enemy->beginFrame();
+}
+
+void GameState::draw() const
+{
     player.draw();
     player.drawUI(cameraX, cameraY);
     // Later items cover earlier ones: the enemies' shots go on top of all.
@@ -144,7 +146,7 @@ void GameState::unloadAll()
     imagePool.release();
 }
 
-void GameState::update(Map& map)
+void GameState::update(Map& map, const TickInput& input)
 {
     if (map.paused)
         return;
@@ -154,7 +156,7 @@ void GameState::update(Map& map)
     }
     g_player_xPos = player.x;
     g_player_yPos = player.y;
-    player.update(map);
+    player.update(map, input);
     updateHitBox();
     if (player.state == STATE_REMOVE)
         sendPlayerToStart();
@@ -162,8 +164,8 @@ void GameState::update(Map& map)
     updateEnemies(map);
     updateShots(enem_projectiles, map);
     updateShots(projectiles, map);
-    updateCamera();
-    handleGravityKey();
+    updateCamera(input);
+    handleGravityKey(input);
     updateGroove();
 }
 
@@ -268,21 +270,19 @@ void GameState::updateEnemies(Map& map)
     }
 }
 
-void GameState::handleGravityKey()
+// F12 shares the gravity key's latch: one switch of edit mode per press.
+// The level play shows or hides the pointer when edit mode changes.
+void GameState::handleGravityKey(const TickInput& input)
 {
-    if (EDIT_TOGGLE_ENABLED && key[KEY_F12]) {
+    if (EDIT_TOGGLE_ENABLED && input.editToggle()) {
         if (!ctrlHeldDown) {
             g_levelEdit = !g_levelEdit;
             playEffect(SFX_EDIT_TOGGLE);
             ctrlHeldDown = true;
-            if (g_levelEdit)
-                show_mouse(screen);
-            else
-                scare_mouse();
         }
-    } else if (actionHeld(ACTION_GRAVITY)) {
+    } else if (input.held(ACTION_GRAVITY)) {
         if (g_levelEdit) {
-            holdGravityKeyInEditor();
+            holdGravityKeyInEditor(input);
         } else if (!ctrlHeldDown) {
             reverseGravity();
             ctrlHeldDown = true;
@@ -298,13 +298,13 @@ void GameState::handleGravityKey()
 // In edit mode Left Control also starts the editor's commands, and a
 // designer presses it a moment before the letter: the reversal waits for the
 // key's release and is dropped once a command key joins it.
-void GameState::holdGravityKeyInEditor()
+void GameState::holdGravityKeyInEditor(const TickInput& input)
 {
     if (!ctrlHeldDown) {
         ctrlHeldDown = true;
         editorReversalPending = true;
     }
-    if (editorCommandKeyHeld())
+    if (input.editorCommand())
         editorReversalPending = false;
 }
 
@@ -343,12 +343,12 @@ void GameState::updateGroove()
     }
 }
 
-void GameState::updateCamera()
+void GameState::updateCamera(const TickInput& input)
 {
-    if (!actionHeld(ACTION_LOOK))
+    if (!input.held(ACTION_LOOK))
         followPlayer();
     else
-        scrollByHand();
+        scrollByHand(input);
     keepPlayerInView();
 }
 
@@ -360,15 +360,15 @@ void GameState::followPlayer()
 
 // No clamp after a step: a step may end a little past the level's edge, and
 // the keep-in-view rules or the next follow ticks bring the view back.
-void GameState::scrollByHand()
+void GameState::scrollByHand(const TickInput& input)
 {
-    if (actionHeld(ACTION_RIGHT) && cameraX < MAX_LEVEL_WIDTH - SCREEN_W)
+    if (input.held(ACTION_RIGHT) && cameraX < MAX_LEVEL_WIDTH - SCREEN_W)
         cameraX += CAMERA_SCROLL_STEP;
-    if (actionHeld(ACTION_LEFT) && cameraX > 0)
+    if (input.held(ACTION_LEFT) && cameraX > 0)
         cameraX -= CAMERA_SCROLL_STEP;
-    if (actionHeld(ACTION_DOWN) && cameraY < MAX_LEVEL_HEIGHT - SCREEN_H)
+    if (input.held(ACTION_DOWN) && cameraY < MAX_LEVEL_HEIGHT - SCREEN_H)
         cameraY += CAMERA_SCROLL_STEP;
-    if (actionHeld(ACTION_UP) && cameraY > 0)
+    if (input.held(ACTION_UP) && cameraY > 0)
         cameraY -= CAMERA_SCROLL_STEP;
 }
 
@@ -379,8 +379,9 @@ void GameState::keepPlayerInView()
     const int w = player.width;
     const int h = player.height;
     const int margin = CAMERA_VIEW_MARGIN;
-    // The right-hand rule adds the hero's height, not its width, to x when it
-    // tests the level's edge; the view follows the game's long-standing rule.
+    // kept: the right-hand rule adds the hero's height, not its width, to x
+    // when it tests the level's edge; the view follows the game's
+    // long-standing rule.
     if (x > static_cast<float>(cameraX + SCREEN_W - w + margin) && x + h < static_cast<float>(MAX_LEVEL_WIDTH))
         cameraX = static_cast<int>(x + w + 40.0) - SCREEN_W;
     if (x < static_cast<float>(cameraX))

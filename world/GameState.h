@@ -31,8 +31,14 @@ public:
 
     GameState();
     void load();
-    void draw();
-    void update(Map& map);
+    // Once a frame, before the drawing (after Map::bringOnView): the
+    // editor's move of the hero to the level's bottom, and every actor's
+    // frame clocks.
+    void beginFrame();
+    // Draws the hero, his bars, the enemies and the shots; changes nothing.
+    void draw() const;
+    // One logic tick with the player's actions of this tick.
+    void update(Map& map, const TickInput& input);
     void unloadAll();
 
     // The steps of one update, in the order it runs them.
@@ -42,14 +48,14 @@ public:
     void updateEnemies(Map& map);
     void moveEnemy(BasicEnemy& enemy, Map& map);
     void hitEnemy(BasicEnemy& enemy, const ShotIndex& shots);
-    void updateCamera();
-    void handleGravityKey();
-    void holdGravityKeyInEditor();
+    void updateCamera(const TickInput& input);
+    void handleGravityKey(const TickInput& input);
+    void holdGravityKeyInEditor(const TickInput& input);
     void reverseGravity();
     void updateGroove();
 
     // The camera: follow mode, Shift + arrows, and the keep-in-view rules.
     void followPlayer();
-    void scrollByHand();
+    void scrollByHand(const TickInput& input);
     void keepPlayerInView();
 };

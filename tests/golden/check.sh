@@ -4,20 +4,26 @@
 # tests/golden/LEVEL.trace. Any difference names the first tick that moved.
 #
 #   tests/golden/check.sh BUILD_DIR LEVEL...           compare
+#   tests/golden/check.sh --drawn BUILD_DIR LEVEL...   compare, drawing every
+#                                                      frame as the game does
 #   tests/golden/check.sh --update BUILD_DIR LEVEL...  write the traces anew
+#
+# The runner draws only the frames it saves; the world must not depend on
+# the drawing, so the traces are the same with every frame drawn (--drawn).
 #
 # A change that moves the hero or an enemy on purpose regenerates the traces
 # (--update) in the same commit and says why; any other difference is a bug.
 # Run from the repository root, under an X display (scripts/xvfb-run-here).
 set -uo pipefail
 update=0
-if [ "${1:-}" = "--update" ]; then
-    update=1
-    shift
-fi
-build_dir=${1:?usage: tests/golden/check.sh [--update] BUILD_DIR LEVEL...}
+runner_options=()
+case ${1:-} in
+    --update) update=1; shift ;;
+    --drawn) runner_options=(--draw-every-frame); shift ;;
+esac
+build_dir=${1:?usage: tests/golden/check.sh [--update|--drawn] BUILD_DIR LEVEL...}
 shift
-[ $# -gt 0 ] || { echo "usage: tests/golden/check.sh [--update] BUILD_DIR LEVEL..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: tests/golden/check.sh [--update|--drawn] BUILD_DIR LEVEL..." >&2; exit 2; }
 runner="$build_dir/tools/brasselwick-playtest"
 golden_dir=tests/golden
 
@@ -25,7 +31,7 @@ status=0
 for level in "$@"; do
     golden="$golden_dir/$level.trace"
     actual=$(mktemp /tmp/brasselwick-trace-XXXXXX)
-    if ! "$runner" --trace 1 "Levels/$level.lvl" "Levels/$level.replay" >"$actual"; then
+    if ! "$runner" "${runner_options[@]}" --trace 1 "Levels/$level.lvl" "Levels/$level.replay" >"$actual"; then
         echo "$level: the runner failed"
         status=1
     elif [ "$update" -eq 1 ]; then

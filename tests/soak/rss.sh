@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Soak: the playtest runner plays the solution replays of the six levels ROUNDS times
-# (default 50) in one process. Resident memory must not grow after the first
+# (default 50) in one process, every frame drawn as in the game. Resident memory must not grow after the first
 # round beyond a small margin (judged on the lowest reading of the last ten
 # rounds, see below), and every round must end each replay exactly as the
 # first round did (nothing of one level may linger into the next).
@@ -24,7 +24,7 @@ suppressions=$(pwd)/tools/sanitizers/valgrind.supp
 enter_scratch_dir
 trap 'rm -f "$log"; leave_scratch_dir' EXIT
 started=$SECONDS
-"$runner" --rounds "$rounds" --rss "${pairs[@]}" >"$log" 2>&1
+"$runner" --draw-every-frame --rounds "$rounds" --rss "${pairs[@]}" >"$log" 2>&1
 status=$?
 [ "$status" -eq 0 ] || { tail -20 "$log"; echo "FAIL: the runner ended with status $status"; exit 1; }
 

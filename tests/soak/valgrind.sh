@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# valgrind memcheck on one full solution replay (the shortest of the six):
-# no invalid access, no use of uninitialised memory and no leak that is ours.
+# valgrind memcheck on one full solution replay (the shortest of the six),
+# every frame drawn as in the game: no invalid access, no use of uninitialised memory and no leak that is ours.
 # tools/sanitizers/valgrind.supp names what the libraries themselves report.
 #   tests/soak/valgrind.sh BUILD_DIR [LEVEL]
 set -u
@@ -31,7 +31,7 @@ started=$SECONDS
 valgrind --tool=memcheck --error-exitcode=99 --num-callers=40 \
     --leak-check=full --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
     --suppressions="$suppressions" --gen-suppressions=all \
-    "$runner" "$level" "$replay" >"$log" 2>&1
+    "$runner" --draw-every-frame "$level" "$replay" >"$log" 2>&1
 status=$?
 grep -E "^Levels/.*: " "$log"
 grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|suppressed:" "$log" | sed 's/^==[0-9]*== *//'

@@ -16,6 +16,7 @@
 #include "level/TileSpriteCache.h"
 #include "platform/CloseRequest.h"
 #include "platform/timer.h"
+#include "tests/support/HeldInput.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ void resetInput()
     g_closeRequested = false;
     g_counter = 0;
     g_hSecCounter = 0;
+    heldInput() = TickInput{};
 }
 
 std::string makeTempDir()

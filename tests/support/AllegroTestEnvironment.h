@@ -5,8 +5,8 @@
 // The real timer is not installed: tests set g_hSecCounter themselves.
 #include <string>
 
-// Clears key[], the mouse globals, the window's close request and the two
-// clocks between tests.
+// Clears key[], the mouse globals, the window's close request, the two
+// clocks and the actions held (tests/support/HeldInput.h) between tests.
 void resetInput();
 
 // A fresh empty directory under /tmp; the current directory is not changed.

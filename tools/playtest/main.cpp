@@ -6,6 +6,9 @@
 //     --shot TICK=FILE   save the camera window at TICK (.pcx or .bmp); repeatable
 //     --rounds N         play all the given runs N times (soak)
 //     --rss              print resident memory after each round
+//     --draw-every-frame draw every frame as the game does (by default only
+//                        the frames saved with --shot are drawn: the world
+//                        does not depend on its drawing)
 //     --expect OUTCOME   exit with status 1 unless every run ends so ("won", "died", "ended")
 //     --seeds A..B       play every run once with each seed from A to B, in
 //                        place of the replay's own seed
@@ -49,6 +52,7 @@ struct Options {
     int lastSeed = 0;
     int rounds = 1;
     bool printRss = false;
+    bool drawEveryFrame = false;
     std::string expect;
     std::map<int, std::string> screenshots;
     std::vector<std::pair<std::string, std::string>> runs; // level, replay ("" for the bot)
@@ -57,7 +61,7 @@ struct Options {
 int usage(const char* message)
 {
     std::cerr << "brasselwick-playtest: " << message << "\n"
-              << "usage: brasselwick-playtest [--trace N] [--shot TICK=FILE] [--rounds N] [--rss]\n"
+              << "usage: brasselwick-playtest [--trace N] [--shot TICK=FILE] [--rounds N] [--rss] [--draw-every-frame]\n"
               << "                            [--expect won|died|ended] [--seeds A..B] LEVEL REPLAY [LEVEL REPLAY ...]\n"
               << "       brasselwick-playtest --bot [--seeds A..B] [--max-ticks N] [--record FILE] LEVEL [LEVEL ...]\n";
     return 2;
@@ -116,6 +120,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             options.bot = true;
         } else if (arg == "--rss") {
             options.printRss = true;
+        } else if (arg == "--draw-every-frame") {
+            options.drawEveryFrame = true;
         } else if (arg == "--expect" && hasValue) {
             options.expect = argv[++i];
             if (options.expect != "won" && options.expect != "died" && options.expect != "ended")
@@ -179,6 +185,7 @@ int main(int argc, char** argv)
     Playtest playtest;
     playtest.traceEvery = options.traceEvery;
     playtest.screenshots = options.screenshots;
+    playtest.drawEveryFrame = options.drawEveryFrame;
     bool allAsExpected = true;
     for (int round = 1; round <= options.rounds; ++round) {
         for (size_t i = 0; i < options.runs.size(); ++i) {
