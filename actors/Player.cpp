@@ -312,16 +312,18 @@ void Player::drawUI(int left, int top) const
     const int L = left;
     const int T = top;
 
-    rect(db, L + 4, T + 9, L + 306, T + 31, white);
-    rect(db, L + 5, T + 10, L + 305, T + 30, white);
+    const int H = HUD_HEALTH_TOP, G = HUD_GROOVE_TOP, R = HUD_BAR_RIGHT, B = HUD_BAR_HEIGHT;
+
+    rect(db, L + 4, T + H, L + R, T + H + B, white);
+    rect(db, L + 5, T + H + 1, L + R - 1, T + H + B - 1, white);
     if (health > 0) {
         const int healthRight = static_cast<int>(health / 100.0 * 300.0 + L);
-        rectfill(db, L + 5, T + 10, healthRight + 5, T + 30, red);
+        rectfill(db, L + 5, T + H + 1, healthRight + 5, T + H + B - 1, red);
     }
-    rect(db, L + 4, T + 39, L + 306, T + 61, white);
-    rect(db, L + 5, T + 40, L + 305, T + 60, white);
+    rect(db, L + 4, T + G, L + R, T + G + B, white);
+    rect(db, L + 5, T + G + 1, L + R - 1, T + G + B - 1, white);
     if (groove > 0)
-        rectfill(db, L + 5, T + 40, L + 3 * groove + 5, T + 60, blue);
+        rectfill(db, L + 5, T + G + 1, grooveFillRight(L, groove), T + G + B - 1, blue);
 }
 
 int Player::checkCollision(Character& other) { return contactTest(*this, other); }

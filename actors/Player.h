@@ -15,6 +15,16 @@ extern bool commaHeldDown;
 // landing in the same tick can still take it away.
 const float WON_HEALTH = -666.0f;
 
+// Where the two bars lie, from the camera window's top left corner: the
+// outer frames span x 4 .. 306, health y 9 .. 31, groove y 39 .. 61; each fills
+// from x 5, health 3 pixels a point (300 for 100), groove 3 pixels a point.
+const int HUD_BAR_RIGHT = 306;
+const int HUD_HEALTH_TOP = 9;
+const int HUD_GROOVE_TOP = 39;
+const int HUD_BAR_HEIGHT = 22;
+// Where the groove bar's fill ends for `groove` points.
+inline int grooveFillRight(int left, int groove) { return left + 3 * groove + 5; }
+
 class Player : public Character {
 public:
     int actionStart = 0;

@@ -18,6 +18,7 @@
 #include "platform/timer.h"
 #include "stage/MapMaker.h"
 #include "world/GameState.h"
+#include "world/Hud.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& 
     sound.loadSong(themeSong(g_levType));
     state.player.x = static_cast<float>(PLAYER_XSTART);
     state.player.y = static_cast<float>(PLAYER_YSTART);
+    const int endColumn = map.firstColumnHolding(CELL_END);
+    state.levelEndX = endColumn < 0 ? 0.0f : static_cast<float>(CELL_SIZE * endColumn);
     countUsage("21playLevelLoaded");
     // The ticks owed while the menus waited and the level loaded are dropped,
     // as the victory picture drops its own: run at the first frame, they
@@ -50,7 +53,10 @@ void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& 
 }
 
 // Closing the window ends the level as Escape does, on the way out of the game.
-bool levelGoesOn(GameState& state) { return !key[KEY_ESC] && !g_closeRequested && 0 < state.player.health; }
+bool levelGoesOn(GameState& state)
+{
+    return !key[KEY_ESC] && !g_closeRequested && (0 < state.player.health || state.dying());
+}
 
 void beginLevelFrame(GameState& state, Map& map)
 {
@@ -73,6 +79,7 @@ void drawLevelFrame(const GameState& state, const Map& map, BITMAP* target, bool
     if (firstFrame)
         countUsage("212playLevelClick");
     state.draw();
+    drawHud(state, map);
     // The level reaches the screen only through this one copy of the camera's window.
     blit(db, target, state.cameraX, state.cameraY, 0, 0, SCREEN_W, SCREEN_H);
     if (firstFrame)

@@ -21,7 +21,8 @@ int game_playLevel(std::string levelName);
 // Reads the level, hides the pointer, starts the theme's song, places the
 // hero, and drops the ticks owed so far.
 void startLevel(GameState& state, Map& map, MapMaker& maker, const std::string& levelName);
-// True until Escape is held, the window is closed or the hero's health is gone.
+// True until Escape is held, the window is closed or the hero's health is gone
+// (once his death has been shown).
 bool levelGoesOn(GameState& state);
 // The world's step at the start of every frame, before the frame is drawn:
 // the grid grown to the camera's window and the enemies it reaches brought

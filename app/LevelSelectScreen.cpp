@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/Progress.h"
-#include "app/ScaledText.h"
+#include "gfx/ScaledText.h"
 #include "audio/sound.h"
 #include "gfx/Theme.h"
 #include "level/Map.h"

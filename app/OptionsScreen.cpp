@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/ScaledText.h"
+#include "gfx/ScaledText.h"
 #include "platform/CloseRequest.h"
 #include "platform/Controls.h"
 #include "platform/ScreenPicture.h"

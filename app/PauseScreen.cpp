@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include "app/ScaledText.h"
+#include "gfx/ScaledText.h"
 #include "audio/ogg.h"
 #include "audio/sound.h"
 #include "platform/CloseRequest.h"

@@ -143,7 +143,7 @@ PlaytestResult Playtest::play(const std::string& levelFile, unsigned seed, const
                 result.outcome = "won";
                 break;
             }
-            if (state.player.health <= 0) {
+            if (state.player.health <= 0 && !state.dying()) {
                 result.outcome = "died";
                 break;
             }

@@ -4,7 +4,7 @@
 
 #include "app/LevelSelectScreen.h"
 #include "app/OptionsScreen.h"
-#include "app/ScaledText.h"
+#include "gfx/ScaledText.h"
 #include "audio/sound.h"
 #include "platform/CloseRequest.h"
 #include "platform/Controls.h"

@@ -18,8 +18,8 @@ enum SoundEffect {
     SFX_MELEE_HIT3 = 8,
     SFX_MENU_SELECT = 9,    // a new row under the mouse; also the hero's shot
     SFX_OBOE = 10,
-    SFX_OUT_OF_GROOVE = 11,
-    SFX_BLIP = 12,          // a level chosen; also edit mode switched
+    SFX_OUT_OF_GROOVE = 11, // also the hero's death
+    SFX_BLIP = 12,          // a level chosen; also edit mode switched, a checkpoint taken
     SFX_COUNT = 13,
 
     // The same sounds by what they mean where they serve twice.
@@ -27,7 +27,9 @@ enum SoundEffect {
     SFX_ROW_CHANGE = SFX_MENU_SELECT,
     SFX_REFUSED = SFX_BUMP,
     SFX_LEVEL_CHOSEN = SFX_BLIP,
-    SFX_EDIT_TOGGLE = SFX_BLIP
+    SFX_EDIT_TOGGLE = SFX_BLIP,
+    SFX_CHECKPOINT = SFX_BLIP,
+    SFX_DEATH = SFX_OUT_OF_GROOVE
 };
 
 // The songs: -1 goes back to the song played before.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,8 @@ namespace {
 
 const char* const LAYOUT_SECTION = "LevelLayout";
 const char* const MONSTER_SECTION = "MonsterLayout";
+const char* const HINTS_SECTION = "Hints";
+const char* const TITLE_KEY = "TITLE";
 
 std::string folderOf(const std::string& fileName)
 {
@@ -55,6 +58,18 @@ void saveLevelBytes(const std::string& fileName, const std::string& bytes)
         return;
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
+}
+
+// The column a key such as "c1f" names, or -1 for any other key.
+int columnOfKey(const std::string& key)
+{
+    if (key.size() < 2 || key.size() > 9 || (key[0] != 'c' && key[0] != 'C'))
+        return -1;
+    for (size_t i = 1; i < key.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(key[i])))
+            return -1;
+    const long column = std::strtol(key.c_str() + 1, nullptr, 16);
+    return column < LEVEL_MAX_COLUMNS ? static_cast<int>(column) : -1;
 }
 
 // The "LevelLayout" keys of one level file, as Allegro's get_config_* calls
@@ -93,6 +108,27 @@ public:
             return get_config_string(LAYOUT_SECTION, key.c_str(), fallback);
         const auto found = table.find(key);
         return config.valueOr(found == table.end() ? -1 : found->second, fallback);
+    }
+
+    // The hints of the "Hints" section, by column: keys named as the
+    // columns' keys, any other key ignored. A file only Allegro reads alike
+    // is asked for the keys of the first `columns` columns.
+    std::map<int, std::string> hints(long long columns) const
+    {
+        std::map<int, std::string> found;
+        if (tabled) {
+            for (const auto& entry : config.sectionTable(HINTS_SECTION)) {
+                const int column = columnOfKey(entry.first);
+                const char* text = config.valueOr(entry.second, nullptr);
+                if (column >= 0 && text)
+                    found[column] = text;
+            }
+            return found;
+        }
+        for (long long j = 0; j < columns && j < LEVEL_MAX_COLUMNS; ++j)
+            if (const char* text = get_config_string(HINTS_SECTION, columnKey(static_cast<int>(j)).c_str(), nullptr))
+                found[static_cast<int>(j)] = text;
+        return found;
     }
 
     // get_config_int: the value read as a number, or `fallback`.
@@ -177,14 +213,25 @@ void applyLevelHeader(const LevelHeader& header)
 
 bool outside(long long value, long long low, long long high) { return value < low || value > high; }
 
-// Spent monster letters (uppercase) are stored pending again (lowercase), so a
-// saved level starts with all its start positions.
+// The level's name and hints as the writer stores them.
+std::vector<std::pair<std::string, std::string>> hintValues(const Map& map)
+{
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const auto& hint : map.hints)
+        values.emplace_back(columnKey(hint.first), hint.second);
+    return values;
+}
+
+// Spent monster letters (uppercase) are stored pending again (lowercase), and
+// taken checkpoints untaken, so a saved level starts as new.
 std::string columnText(const std::vector<char>& column)
 {
     std::string text(column.begin(), column.end());
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
+        else if (c == CELL_CHECKPOINT_TAKEN)
+            c = CELL_CHECKPOINT;
     }
     return text;
 }
@@ -204,6 +251,10 @@ void writeThroughAllegro(const Map& map, const std::string& fileName, const std:
     set_config_int(LAYOUT_SECTION, "PLAYER_YSTART", PLAYER_YSTART);
     for (int i = 0; i < columns; ++i)
         set_config_string(LAYOUT_SECTION, columnKey(i).c_str(), columnText(map.layout[i]).c_str());
+    if (!map.title.empty())
+        set_config_string(LAYOUT_SECTION, TITLE_KEY, map.title.c_str());
+    for (const auto& hint : hintValues(map))
+        set_config_string(HINTS_SECTION, hint.first.c_str(), hint.second.c_str());
     set_config_string(MONSTER_SECTION, "Spawn_Points", spawnPoints.c_str());
     set_config_file(""); // writes the file
 }
@@ -288,8 +339,13 @@ void writeLevelFile(const Map& map, const std::string& fileName, const std::stri
     };
     for (int i = 0; i < columns; ++i)
         values.emplace_back(columnKey(i), columnText(map.layout[i]));
+    if (!map.title.empty())
+        values.emplace_back(TITLE_KEY, map.title);
     ConfigText config = ConfigText::parse(text);
     config.setAll(LAYOUT_SECTION, values);
+    const auto hints = hintValues(map);
+    if (!hints.empty())
+        config.setAll(HINTS_SECTION, hints);
     config.set(MONSTER_SECTION, "Spawn_Points", spawnPoints);
     saveLevelBytes(fileName, config.text());
 }
@@ -308,6 +364,8 @@ void readLevelFile(const std::string& fileName, Map& map, BackBufferMaker makeBa
     applyLevelHeader(header);
 
     map.layout.clear();
+    map.title.clear();
+    map.hints.clear();
     if (!makeBackBuffer(MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT)) {
         std::fprintf(stderr, "%s: not enough memory for a %d x %d level; read as an empty level\n",
                      fileName.c_str(), MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT);
@@ -324,5 +382,10 @@ void readLevelFile(const std::string& fileName, Map& map, BackBufferMaker makeBa
         const char* text =
             readColumns ? keys.string(columnKey(static_cast<int>(j)), DEFAULT_COLUMN_TEXT) : DEFAULT_COLUMN_TEXT;
         map.layout.back().assign(text, text + std::strlen(text));
+    }
+    if (readColumns) {
+        const char* title = keys.string("title", nullptr);
+        map.title = title ? title : "";
+        map.hints = keys.hints(header.columns);
     }
 }

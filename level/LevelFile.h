@@ -3,8 +3,10 @@
 // "WIDTH" (the number of columns), "MAX_LEVEL_WIDTH", "MAX_LEVEL_HEIGHT",
 // "PLAYER_XSTART", "PLAYER_YSTART" and one key per column, "c" and the column
 // number in lowercase hex ("c0" ... "cbf"), whose value lists the column's
-// cells from the bottom row up. Section "MonsterLayout" holds "Spawn_Points",
-// written empty and never read.
+// cells from the bottom row up, and "TITLE", the level's name, where it has
+// one. Section "Hints" holds the hints shown near their columns, keyed as the
+// columns are; section "MonsterLayout" holds "Spawn_Points", written empty
+// and never read. A level without a name or hints is written as before.
 #include <string>
 
 #include "platform/ScreenBitmaps.h"

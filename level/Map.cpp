@@ -34,6 +34,15 @@ void Map::growToHold(int firstCol, int lastCol, int row)
     }
 }
 
+int Map::firstColumnHolding(char c) const
+{
+    for (size_t col = 0; col < layout.size(); ++col)
+        for (char cell : layout[col])
+            if (cell == c)
+                return static_cast<int>(col);
+    return -1;
+}
+
 bool is_a_tile(char c)
 {
     return c == CELL_TILE || c == CELL_SPIKES || c == CELL_INVISIBLE || c == CELL_KILL;

@@ -6,6 +6,8 @@
 // window and brings the enemies on, and Map::draw, the level drawing, are
 // defined on the floor above (stage/MapDraw.cpp): they need the world and the
 // enemies, which the grid itself never does.
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,10 @@ const char CELL_KILL = '%';
 const char CELL_END = 'e';
 const char CELL_HEALTH = 'm';
 const char CELL_EMPTY = '.';
+// A checkpoint: the hero touching it makes it his respawn point, and it shows
+// as taken from then on. Level files only ever store it untaken.
+const char CELL_CHECKPOINT = '|';
+const char CELL_CHECKPOINT_TAKEN = '!';
 const int CELL_SIZE = 16;
 
 // Enemy start positions, pending until the view reaches them; the view step
@@ -54,6 +60,10 @@ public:
     std::vector<std::vector<char>> layout;
     bool drawGrid = false;
     bool paused = false;
+    // The level's own name ("" when its file gives none), and the hints
+    // shown while the hero is near their column, by column.
+    std::string title;
+    std::map<int, std::string> hints;
     // The columns the last bringOnView lengthened, each with the height it
     // was stored at before: that frame's drawing reads them as they were.
     std::vector<std::pair<int, int>> lengthenedInView;
@@ -74,6 +84,8 @@ public:
     // lastCol hold rows 0 .. row; new cells are empty. Rows below 0 are never
     // stored.
     void growToHold(int firstCol, int lastCol, int row);
+    // The first column from the left holding a cell `c`, or -1.
+    int firstColumnHolding(char c) const;
 };
 
 bool is_a_tile(char c);

@@ -52,6 +52,9 @@ const int MEDICAL_WIDTH_FOR_DEFERRING = 24;
 
 CellPainter painter;
 
+const int CHECKPOINT_POLE_HEIGHT = 40;
+
+
 // The cells of the camera's window: columns left .. right - 1, rows top ..
 // bottom - 1 (rows count from the level's bottom, so "top" is the lowest row
 // number). A level narrower or lower than the screen gives a range that
@@ -104,6 +107,20 @@ int rightNeighboursAbove(int height, int row)
 }
 
 } // namespace
+
+// A pole standing on its cell's bottom edge, two cells and a half tall, with
+// a pennant, grey until taken and green after. Drawn over the cells, after
+// all of them.
+void drawCheckpoint(BITMAP* bmp, int cellLeft, int cellBottom, bool taken)
+{
+    const int pole = makecol(200, 200, 210);
+    const int pennant = taken ? makecol(60, 230, 90) : makecol(150, 150, 160);
+    const int x = cellLeft + 6, top = cellBottom - CHECKPOINT_POLE_HEIGHT;
+    rectfill(bmp, x, top, x + 2, cellBottom - 1, pole);
+    triangle(bmp, x + 3, top, x + 3, top + 12, x + 16, top + 6, pennant);
+    if (taken)
+        circlefill(bmp, x + 1, top - 2, 3, makecol(255, 255, 200));
+}
 
 void Map::bringOnView(GameState& state)
 {
@@ -173,6 +190,7 @@ void Map::draw(const GameState& state) const
     painter.begin(db, levelHeight, firstColumn, view.right, firstRow, view.bottom, deferred);
     std::vector<int> gridColumns;
     std::vector<std::pair<int, int>> healthBoxes;
+    std::vector<std::pair<int, int>> checkpoints;
 
     // The tiles' neighbours are read a column at a time, from the row below
     // the view to the row above it. kept: the column right of the one drawn
@@ -228,6 +246,8 @@ void Map::draw(const GameState& state) const
                 painter.copy(col, row, pictures.killBlock, 0, 0);
             } else if (cell == CELL_SPIKES) {
                 painter.copy(col, row, pictures.spikes, 0, 0);
+            } else if (cell == CELL_CHECKPOINT || cell == CELL_CHECKPOINT_TAKEN) {
+                checkpoints.emplace_back(col, row);
             }
             // A health box is drawn when its upper right neighbour is, so
             // its picture covers the cells left of and above it.
@@ -252,6 +272,9 @@ void Map::draw(const GameState& state) const
         vline(db, x, cameraY, cameraY + SCREEN_H, black);
     for (const auto& box : healthBoxes)
         drawSprite(db, pictures.medical, box.first, box.second);
+    for (const auto& checkpoint : checkpoints)
+        drawCheckpoint(db, CELL_SIZE * checkpoint.first, levelHeight - CELL_SIZE * checkpoint.second,
+                       cellAt(checkpoint.first, checkpoint.second) == CELL_CHECKPOINT_TAKEN);
     if (horizontalGrid)
         for (int row = firstRow; row < view.bottom; ++row)
             hline(db, cameraX, levelHeight - CELL_SIZE * (row + 1), cameraX + SCREEN_W, black);

@@ -109,6 +109,7 @@ const InsertMode INSERT_MODES[] = {
     {KEY_5, CELL_END, 0, "Now Inserting Level END Trigger"},
     {KEY_6, CELL_HEALTH, 0, "Now Inserting Health Box"},
     {KEY_7, CELL_KILL, 0, "Now Kill Blocks Position"},
+    {KEY_8, CELL_CHECKPOINT, 0, "Now Inserting Checkpoints"},
     {KEY_Z, START_VALKYRIE, GROUP_VALKYRIE, "Now Inserting Valkyrie Start Position"},
     {KEY_X, START_OBOEIST, GROUP_OBOEIST, "Now Inserting Oboeist Start Position"},
     {KEY_C, START_SPITFIRE, GROUP_SPITFIRE, "Now Inserting Spitfire Start Position"},
@@ -261,6 +262,10 @@ void MapMaker::drawAnchor(const GameState& state) const
 
 void MapMaker::drawCursor(const GameState& state, EditorCell cell) const
 {
+    if (insertChar == CELL_CHECKPOINT) {
+        drawCheckpoint(screen, cellScreenLeft(state, cell.col), cellScreenBottom(state, cell.row), false);
+        return;
+    }
     BITMAP* picture = imagePool.getImage(cursorPictureName(insertChar));
     if (!picture)
         return;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+struct BITMAP;
 class Map;
 class GameState;
 class BasicEnemy;
@@ -74,6 +75,9 @@ private:
     std::string readPromptText(const char* label, bool showClock, size_t maxKeys);
     void showMessage(const std::string& text);
 };
+
+// A checkpoint as the level shows it, standing on (cellLeft, cellBottom).
+void drawCheckpoint(BITMAP* bmp, int cellLeft, int cellBottom, bool taken);
 
 // Writes a message on the bottom line of the screen: pink on black.
 void showEditorMessage(const std::string& text);

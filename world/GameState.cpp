@@ -22,12 +22,16 @@ const int PLAYER_SHOT_HURT_TICKS = 10;
 const float MELEE_DAMAGE = 30.0f;
 const int MELEE_HURT_TICKS = 15;
 
-const int GROOVE_TO_REVERSE = 20;
 const int GROOVE_COST_OF_REVERSING = 4;
 const int GROOVE_MAX = 100;
 const int GROOVE_DRAIN_INTERVAL = 2;    // hundredths between two points lost upside down
 const int GROOVE_RECHARGE_INTERVAL = 10; // hundredths between two points regained
 const int NORMAL_GRAVITY = 2;
+const float FULL_HEALTH = 100.0f;
+// A death is shown for a second before the respawn or the level's end.
+const int DYING_TICKS = 30;
+// A refused reversal shows on the HUD for two thirds of a second.
+const int REFUSED_SHOWN_TICKS = 20;
 
 const float CAMERA_EASE_DIVISOR = 16.0f;
 const int CAMERA_SCROLL_STEP = 12;
@@ -123,7 +127,10 @@ void GameState::beginFrame()
 
 void GameState::draw() const
 {
-    player.draw();
+    // A death is shown by the hero flashing: three frames' worth of ticks on,
+    // three off.
+    if (!dying() || (dyingTicks / 3) % 2 == 0)
+        player.draw();
     player.drawUI(cameraX, cameraY);
     // Later items cover earlier ones: the enemies' shots go on top of all.
     for (BasicEnemy* enemy : enemies)
@@ -154,9 +161,16 @@ void GameState::update(Map& map, const TickInput& input)
         player = Player();
         resetPlayer = false;
     }
+    ++levelTicks;
+    if (dying()) {
+        if (--dyingTicks == 0)
+            endDying();
+        return;
+    }
     g_player_xPos = player.x;
     g_player_yPos = player.y;
     player.update(map, input);
+    takeCheckpointsTouched(map);
     updateHitBox();
     if (player.state == STATE_REMOVE)
         sendPlayerToStart();
@@ -167,6 +181,8 @@ void GameState::update(Map& map, const TickInput& input)
     updateCamera(input);
     handleGravityKey(input);
     updateGroove();
+    if (player.health <= 0 && player.health != WON_HEALTH)
+        startDying();
 }
 
 // One box per strike: made in the strike's first tick beside the hero on its
@@ -184,14 +200,56 @@ void GameState::updateHitBox()
 }
 
 // A fall out of the level, a kill block or a fatal shot: the hero starts over
-// at the level's start, with the health it has left.
+// at the level's start, with the health it has left; after a checkpoint, at
+// the checkpoint with full health.
 void GameState::sendPlayerToStart()
 {
     player.x = static_cast<float>(PLAYER_XSTART);
     player.y = static_cast<float>(PLAYER_YSTART);
+    if (checkpointTaken) {
+        player.x = checkpointX;
+        player.y = checkpointY;
+        player.health = FULL_HEALTH;
+        player.hurtTicks = 0;
+        GRAVITY = NORMAL_GRAVITY;
+    }
     player.state = STATE_IDLE;
     player.xVel = 0;
     player.yVel = 0;
+}
+
+// A checkpoint the hero's box touches is taken: he stands on its cell's
+// bottom edge when he comes back to it.
+void GameState::takeCheckpointsTouched(Map& map)
+{
+    const int firstCol = static_cast<int>(std::floor(player.x / CELL_SIZE));
+    const int lastCol = static_cast<int>(std::floor((player.x + player.width - 1) / CELL_SIZE));
+    const int lowRow = static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - player.y) / CELL_SIZE));
+    const int highRow = static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - (player.y - player.height) - 1) / CELL_SIZE));
+    for (int col = firstCol; col <= lastCol; ++col)
+        for (int row = lowRow; row <= highRow; ++row)
+            if (map.cellAt(col, row) == CELL_CHECKPOINT) {
+                map.layout[col][row] = CELL_CHECKPOINT_TAKEN;
+                checkpointTaken = true;
+                checkpointX = static_cast<float>(CELL_SIZE * col);
+                checkpointY = static_cast<float>(MAX_LEVEL_HEIGHT - CELL_SIZE * row);
+                playEffect(SFX_CHECKPOINT);
+            }
+}
+
+// The hero's health is gone: the world stands still for a second, the hero
+// flashing, before he comes back or the level ends.
+void GameState::startDying()
+{
+    ++deaths;
+    dyingTicks = DYING_TICKS;
+    playEffect(SFX_DEATH);
+}
+
+void GameState::endDying()
+{
+    if (checkpointTaken)
+        sendPlayerToStart();
 }
 
 void GameState::hitPlayerWithEnemyShots()
@@ -319,6 +377,7 @@ void GameState::reverseGravity()
         playEffect(SFX_GRAVITY_REVERSE);
     } else {
         playEffect(SFX_REFUSED);
+        refusedUntil = levelTicks + REFUSED_SHOWN_TICKS;
     }
 }
 

@@ -9,6 +9,9 @@
 
 class Map;
 class BasicEnemy;
+
+// The groove a reversal needs.
+const int GROOVE_TO_REVERSE = 20;
 class HitBox;
 
 class GameState {
@@ -25,6 +28,23 @@ public:
     // it is released, unless an editor command key joins it first.
     bool editorReversalPending = false;
     int nextGrooveChange = 0;
+    // Ticks the level has run (not while paused): its time on the HUD.
+    int levelTicks = 0;
+    // The last checkpoint the hero took, where he comes back after a kill
+    // block, a fall or a death; none taken, he comes back at the level's
+    // start and a death ends the level.
+    bool checkpointTaken = false;
+    float checkpointX = 0;
+    float checkpointY = 0;
+    // Deaths in this level, and the ticks left of the one being shown (the
+    // world stands still meanwhile).
+    int deaths = 0;
+    int dyingTicks = 0;
+    // Until this level tick the HUD shows that a reversal was refused.
+    int refusedUntil = 0;
+    // Where the level's end begins (its first end column's left edge), for
+    // the HUD's bar of how far along the hero is; 0: the level has no end.
+    float levelEndX = 0;
     // Scratch lists of one tick's enemy tests, kept to spare allocations.
     ShotIndex shotIndex;
     std::vector<size_t> nearbyShots;
@@ -44,6 +64,11 @@ public:
     // The steps of one update, in the order it runs them.
     void updateHitBox();
     void sendPlayerToStart();
+    void takeCheckpointsTouched(Map& map);
+    void startDying();
+    void endDying();
+    // True while a death is being shown.
+    bool dying() const { return dyingTicks > 0; }
     void hitPlayerWithEnemyShots();
     void updateEnemies(Map& map);
     void moveEnemy(BasicEnemy& enemy, Map& map);

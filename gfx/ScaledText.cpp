@@ -1,4 +1,4 @@
-#include "app/ScaledText.h"
+#include "gfx/ScaledText.h"
 
 #include <allegro.h>
 
