@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "actors/Player.h"
+#include "app/LevelSelectScreen.h"
 #include "app/PauseScreen.h"
 #include "app/PlayerInput.h"
 #include "app/Progress.h"
@@ -122,6 +123,14 @@ int runOwedTicks(GameState& state, Map& map, MapMaker& maker)
 
 bool levelWon(const GameState& state) { return state.player.health == WON_HEALTH; }
 
+int bestTimeBefore(const std::string& levelName)
+{
+    Progress progress;
+    progress.load(PROGRESS_FILE);
+    const LevelRecord* record = progress.find(levelName);
+    return record ? record->bestTicks : NO_BEST_TIME;
+}
+
 void endLevel(GameState& state)
 {
     // The menus must not take the Escape that ended the level for a new press.
@@ -132,18 +141,15 @@ void endLevel(GameState& state)
     state.unloadAll();
 }
 
-int game_playLevel(std::string levelName)
+namespace {
+
+// One play of the level, from its file to its end. True when the player asked
+// to start it again from the pause.
+bool playLevelOnce(const std::string& levelName)
 {
     GameState state;
     Map map;
     MapMaker maker;
-    // The menus ask to quit with an empty level name.
-    if (levelName.empty()) {
-        countUsage("205playLevelHasNoName");
-        sound.unloadSfxAndMusic();
-        state.unloadAll();
-        exit(0);
-    }
     startLevel(state, map, maker, levelName);
     // Frames are drawn as fast as the machine allows; the logic catches up
     // with the clock in whole ticks, 30 a second, whatever the frame rate.
@@ -156,20 +162,44 @@ int game_playLevel(std::string levelName)
     int ticksPlayed = 0;
     // A level changed in the editor is no longer the level its name says.
     bool edited = g_levelEdit != 0;
+    bool again = false;
     while (levelGoesOn(state)) {
         showLevelFrame(state, map, maker, firstFrame);
         firstFrame = false;
         if (pause.pauseKeyPressed()) {
-            pause.run(state, !maker.editorPaused);
+            const PauseChoice choice = pause.run(state, !maker.editorPaused);
+            if (choice == PAUSE_BACK_TO_CHECKPOINT)
+                state.sendPlayerToStart();
+            again = choice == PAUSE_RESTART_LEVEL;
+            if (again || choice == PAUSE_LEAVE)
+                break;
             continue; // Escape, held to leave the pause, is seen before any tick
         }
         ticksPlayed += runOwedTicks(state, map, maker);
         edited = edited || g_levelEdit;
         if (levelWon(state))
-            showVictory();
+            showVictory({ticksPlayed, bestTimeBefore(levelName), state.deaths});
     }
     if (levelWon(state) && !edited)
         recordLevelWon(levelName, ticksPlayed);
+    noteLevelEnded(levelWon(state));
     endLevel(state);
+    return again;
+}
+
+} // namespace
+
+int game_playLevel(std::string levelName)
+{
+    // The menus ask to quit with an empty level name.
+    if (levelName.empty()) {
+        GameState state;
+        countUsage("205playLevelHasNoName");
+        sound.unloadSfxAndMusic();
+        state.unloadAll();
+        exit(0);
+    }
+    while (playLevelOnce(levelName)) {
+    }
     return 0;
 }

@@ -44,5 +44,7 @@ void runLevelTick(GameState& state, Map& map, MapMaker& maker, const TickInput& 
 int runOwedTicks(GameState& state, Map& map, MapMaker& maker);
 // True once the level-won sequence has marked the hero.
 bool levelWon(const GameState& state);
+// The level's best time in the progress file, or NO_BEST_TIME.
+int bestTimeBefore(const std::string& levelName);
 // Waits for Escape's release, brings back the title song, empties the world.
 void endLevel(GameState& state);

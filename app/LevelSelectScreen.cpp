@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "app/OptionsScreen.h"
 #include "app/Progress.h"
-#include "gfx/ScaledText.h"
+#include "app/TitleScreen.h"
 #include "audio/sound.h"
+#include "gfx/ScaledText.h"
 #include "gfx/Theme.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
@@ -24,13 +26,15 @@ const LevelEntry LEVEL_TABLE[LEVEL_ROWS] = {
 };
 
 int g_lastRowChosenByKeys = NO_ROW;
+int g_lastRowPlayed = NO_ROW;
 
 namespace {
 
 // The keys of the level select, each read in this one place.
 bool rowUpKeyDown() { return menuDirectionHeld(ACTION_UP); }
 bool rowDownKeyDown() { return menuDirectionHeld(ACTION_DOWN); }
-bool chooseKeyDown() { return key[KEY_ENTER]; }
+// Enter, or Space as on the title.
+bool chooseKeyDown() { return key[KEY_ENTER] || key[KEY_SPACE]; }
 
 int clampToRows(int row) { return std::clamp(row, 0, LEVEL_ROWS - 1); }
 
@@ -42,7 +46,20 @@ bool newPress(bool down, bool& wasDown)
     return pressed;
 }
 
+void choose(const LevelEntry& level, int row, std::string& chosen)
+{
+    g_levType = level.levType;
+    chosen = level.file;
+    g_lastRowPlayed = row;
+}
+
 } // namespace
+
+void noteLevelEnded(bool won)
+{
+    if (won && g_lastRowPlayed != NO_ROW)
+        g_lastRowChosenByKeys = clampToRows(g_lastRowPlayed + 1);
+}
 
 int hoveredRow(int mouseY) { return mouseY >> 7; }
 
@@ -58,25 +75,26 @@ const LevelEntry* levelForClick(int mouseY)
 
 LevelSelectScreen::LevelSelectScreen()
     : previousRow(-5), currentRow(hoveredRow(mouse_y)), escapeSeen(false), selectedRow(g_lastRowChosenByKeys),
-      upWasDown(rowUpKeyDown()), downWasDown(rowDownKeyDown()), enterWasDown(chooseKeyDown())
+      upWasDown(rowUpKeyDown()), downWasDown(rowDownKeyDown()), enterWasDown(chooseKeyDown()),
+      f1WasDown(key[KEY_F1]), f2WasDown(key[KEY_F2])
 {
 }
 
-// The first press lights a row next to the one under the pointer, the row
-// the mouse already makes current; later presses move on from the lit row.
-// The highlight stops at the top and bottom rows.
+// The first press lights the row of the last level played (the first row
+// before any); later presses move on from the lit row. The highlight stops
+// at the top and bottom rows.
 void LevelSelectScreen::moveSelection(int step)
 {
-    const int from = selectedRow == NO_ROW ? clampToRows(currentRow) : selectedRow;
-    const int to = clampToRows(from + step);
+    const int to = selectedRow == NO_ROW ? clampToRows(g_lastRowPlayed == NO_ROW ? 0 : g_lastRowPlayed)
+                                         : clampToRows(selectedRow + step);
     if (to == selectedRow)
         return;
     selectedRow = to;
     playEffect(SFX_ROW_CHANGE);
 }
 
-// An Enter with no row lit yet only lights the row under the pointer: a
-// level starts only from a row the player has seen marked.
+// An Enter with no row lit yet only lights a row: a level starts only from
+// a row the player has seen marked.
 bool LevelSelectScreen::chooseByEnter(std::string& chosen)
 {
     if (selectedRow == NO_ROW) {
@@ -85,9 +103,7 @@ bool LevelSelectScreen::chooseByEnter(std::string& chosen)
     }
     playEffect(SFX_LEVEL_CHOSEN);
     sound.playQueuedSounds();
-    const LevelEntry& level = LEVEL_TABLE[selectedRow];
-    g_levType = level.levType;
-    chosen = level.file;
+    choose(LEVEL_TABLE[selectedRow], selectedRow, chosen);
     g_lastRowChosenByKeys = selectedRow;
     return true;
 }
@@ -116,13 +132,14 @@ bool LevelSelectScreen::pass(std::string& chosen)
         moveSelection(-1);
     if (newPress(rowDownKeyDown(), downWasDown))
         moveSelection(+1);
+    creditsAsked = newPress(key[KEY_F1], f1WasDown);
+    optionsAsked = newPress(key[KEY_F2], f2WasDown);
     if (mouse_b & 1) {
         playEffect(SFX_LEVEL_CHOSEN);
         sound.playQueuedSounds();
         countUsage("10leavingMenu");
         if (const LevelEntry* level = levelForClick(mouse_y)) {
-            g_levType = level->levType;
-            chosen = level->file;
+            choose(*level, static_cast<int>(level - LEVEL_TABLE), chosen);
             return true;
         }
     }
@@ -229,10 +246,20 @@ std::string LevelSelect()
     LevelSelectScreen selectScreen;
     int shownRow = NO_ROW;
     std::string chosen;
+    bool redraw = true;
     do {
-        if (selectScreen.selectedRow != shownRow) {
+        if (selectScreen.creditsAsked)
+            showCredits();
+        if (selectScreen.optionsAsked)
+            showOptions(picture);
+        if (selectScreen.creditsAsked || selectScreen.optionsAsked) {
+            redraw = true;
+            show_mouse(screen);
+        }
+        if (selectScreen.selectedRow != shownRow || redraw) {
             shownRow = selectScreen.selectedRow;
             showLevelSelect(picture, composed, shownRow);
+            redraw = false;
         }
     } while (!selectScreen.pass(chosen));
     if (composed)

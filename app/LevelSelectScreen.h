@@ -21,10 +21,17 @@ extern const LevelEntry LEVEL_TABLE[LEVEL_ROWS];
 // No row is lit for the keys until Up, Down or Enter is first pressed.
 const int NO_ROW = -1;
 
-// The row the last level chosen by Enter stood on (NO_ROW before any): the
-// next level-select screen of the run lights it again, so a player on the
-// keys can play a level again with one Enter.
+// The row lit when the level select comes back (NO_ROW: none): the row of a
+// level chosen by Enter, so a player on the keys plays it again with one
+// Enter; after a win, the next level's row.
 extern int g_lastRowChosenByKeys;
+// The row of the last level played, however chosen (NO_ROW before any): the
+// first Up, Down or Enter on a screen with nothing lit lights it (row 1 before
+// any level was played), not the row under a pointer that may never have moved.
+extern int g_lastRowPlayed;
+
+// The level play says how the level it played ended.
+void noteLevelEnded(bool won);
 
 int hoveredRow(int mouseY);
 // The level a left click at `mouseY` chooses, or null below the last row.
@@ -45,6 +52,11 @@ public:
     bool upWasDown;
     bool downWasDown;
     bool enterWasDown;
+    // F1 and F2 ask the screen's loop for the credits and the options.
+    bool creditsAsked = false;
+    bool optionsAsked = false;
+    bool f1WasDown;
+    bool f2WasDown;
 
     LevelSelectScreen();
     // One pass of the loop. Returns true when the screen is done: `chosen` is

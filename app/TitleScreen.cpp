@@ -21,8 +21,9 @@ std::vector<ControlsRow> controlsTable()
         {"Jump", controls.keysText(ACTION_JUMP)},
         {"Strike / shoot", controls.keysText(ACTION_STRIKE)},
         {"Reverse gravity", controls.keysText(ACTION_GRAVITY)},
-        {"Look around", controls.keysText(ACTION_LOOK)},
-        {"Look up / down", controls.keysText(ACTION_UP) + " / " + controls.keysText(ACTION_DOWN)},
+        {"Look around: hold", controls.keysText(ACTION_LOOK)},
+        {"and steer the view", controls.keysText(ACTION_LEFT) + " / " + controls.keysText(ACTION_RIGHT) + " / " +
+                                   controls.keysText(ACTION_UP) + " / " + controls.keysText(ACTION_DOWN)},
         {"Pause", controls.keysText(ACTION_PAUSE)},
         {"Mute", controls.keysText(ACTION_MUTE)},
     };
@@ -58,9 +59,10 @@ void drawControlsTable(BITMAP* bmp)
     }
 }
 
-// Shows the credits until Enter, Space or a click (Escape does not leave
-// them), then waits for that key's release so the title screen does not take
-// the same press.
+} // namespace
+
+// Escape does not leave the credits; the wait for the key's release keeps the
+// screen below from taking the same press.
 void showCredits()
 {
     BITMAP* credits = loadScreenPicture(CREDITS_PICTURE, [](BITMAP* bmp) {
@@ -81,6 +83,8 @@ void showCredits()
     if (credits)
         destroy_bitmap(credits);
 }
+
+namespace {
 
 bool enterSpaceOrMouseDown() { return key[KEY_ENTER] || key[KEY_SPACE] || mouse_b; }
 

@@ -25,6 +25,9 @@ struct ControlsRow {
     std::string keys;
 };
 std::vector<ControlsRow> controlsTable();
+// The credits and the keys in force until Enter, Space or a click, and that
+// key's release (F1 on the title and the level select).
+void showCredits();
 // Where the table starts on the credits picture (below its "Controls"
 // heading; tools/assets/pictures/screens.py leaves the room).
 const int CONTROLS_TOP = 474;

@@ -21,11 +21,13 @@ protected:
         resetInput();
         g_levType = 0;
         g_lastRowChosenByKeys = NO_ROW;
+        g_lastRowPlayed = NO_ROW;
     }
     void TearDown() override
     {
         resetInput();
         g_lastRowChosenByKeys = NO_ROW;
+        g_lastRowPlayed = NO_ROW;
     }
 };
 
@@ -206,6 +208,7 @@ TEST_F(MenuTest, LeaveKeysOfTitleAndCredits)
 TEST_F(MenuTest, UpDownMoveTheLitRowAndEnterChoosesIt)
 {
     const struct {
+        int lastPlayed;   // the row of the last level played, or NO_ROW
         int mouseY;       // the pointer stays on this row throughout
         const char* keys; // U, D, E (Enter), pressed one after another
         int litRow;       // lit as the last key is pressed
@@ -213,22 +216,29 @@ TEST_F(MenuTest, UpDownMoveTheLitRowAndEnterChoosesIt)
         const char* file;
         int levType;
     } cases[] = {
-        // The first press moves from the row under the pointer.
-        {10, "DDE", 2, 2, "Levels/classical_1.lvl", 2},
-        {300, "DDE", 4, 2, "Levels/trance_1.lvl", 1},
+        // The first press lights the first row, wherever the pointer is.
+        {NO_ROW, 10, "DDE", 1, 2, "Levels/rock_2.lvl", 0},
+        {NO_ROW, 300, "DDE", 1, 2, "Levels/rock_2.lvl", 0},
         // The highlight stops at the top and bottom rows, silently.
-        {10, "UUE", 0, 1, "Levels/rock_1.lvl", 0},
-        {700, "DDUE", 4, 2, "Levels/trance_1.lvl", 1},
-        {300, "DDDDDDDDE", 5, 3, "Levels/trance_2.lvl", 1},
-        {300, "UUUUDE", 1, 3, "Levels/rock_2.lvl", 0},
-        // An Enter with nothing lit only lights the row under the pointer.
-        {300, "EE", 2, 1, "Levels/classical_1.lvl", 2},
-        {-40, "EE", 0, 1, "Levels/rock_1.lvl", 0},
+        {NO_ROW, 10, "UUE", 0, 1, "Levels/rock_1.lvl", 0},
+        {NO_ROW, 700, "DDUE", 0, 3, "Levels/rock_1.lvl", 0},
+        {NO_ROW, 300, "DDDDDDDDE", 5, 6, "Levels/trance_2.lvl", 1},
+        {NO_ROW, 300, "UUUUDE", 1, 2, "Levels/rock_2.lvl", 0},
+        // An Enter with nothing lit only lights a row: three Enters from
+        // the title start the first level, not the one under the pointer.
+        {NO_ROW, 300, "EE", 0, 1, "Levels/rock_1.lvl", 0},
+        {NO_ROW, -40, "EE", 0, 1, "Levels/rock_1.lvl", 0},
+        // After a level, the first press lights that level's row.
+        {3, 10, "EE", 3, 1, "Levels/classical_2.lvl", 2},
+        {3, 10, "DE", 3, 1, "Levels/classical_2.lvl", 2},
+        {3, 700, "DDE", 4, 2, "Levels/trance_1.lvl", 1},
     };
     for (const auto& c : cases) {
         resetInput();
         g_levType = -1;
         g_lastRowChosenByKeys = NO_ROW;
+        g_lastRowPlayed = NO_ROW;
+        g_lastRowPlayed = c.lastPlayed;
         mouse_y = c.mouseY;
         EffectLog effects;
         LevelSelectScreen select;
@@ -259,9 +269,9 @@ TEST_F(MenuTest, EnterStillHeldFromTheTitleIsNotTakenAsAChoice)
     key[KEY_ENTER] = 0;
     EXPECT_FALSE(select.pass(chosen));
     EXPECT_FALSE(press(select, KEY_ENTER, chosen)) << "the first new press lights the row";
-    EXPECT_EQ(select.selectedRow, 2);
+    EXPECT_EQ(select.selectedRow, 0);
     EXPECT_TRUE(press(select, KEY_ENTER, chosen));
-    EXPECT_EQ(chosen, "Levels/classical_1.lvl");
+    EXPECT_EQ(chosen, "Levels/rock_1.lvl");
 }
 
 TEST_F(MenuTest, AHeldArrowMovesOneRow)
@@ -269,6 +279,7 @@ TEST_F(MenuTest, AHeldArrowMovesOneRow)
     mouse_y = 10;
     LevelSelectScreen select;
     std::string chosen;
+    press(select, KEY_DOWN, chosen); // lights the first row
     key[KEY_DOWN] = 1;
     for (int i = 0; i < 20; ++i)
         EXPECT_FALSE(select.pass(chosen));
@@ -287,7 +298,7 @@ TEST_F(MenuTest, ThePointerTakesTheLitRowAlongOnceTheKeysAreUsed)
     }
     EXPECT_EQ(select.selectedRow, NO_ROW) << "the mouse alone lights nothing";
     EXPECT_FALSE(press(select, KEY_UP, chosen));
-    EXPECT_EQ(select.selectedRow, 3);
+    EXPECT_EQ(select.selectedRow, 0);
     mouse_y = 140;
     EXPECT_FALSE(select.pass(chosen));
     EXPECT_EQ(select.selectedRow, 1);
@@ -303,6 +314,7 @@ TEST_F(MenuTest, TheRowChosenByEnterIsLitOnTheNextScreenAndAClickLeavesItAlone)
     {
         LevelSelectScreen select;
         EXPECT_EQ(select.selectedRow, NO_ROW);
+        press(select, KEY_DOWN, chosen);
         press(select, KEY_DOWN, chosen);
         press(select, KEY_DOWN, chosen);
         ASSERT_TRUE(press(select, KEY_ENTER, chosen));
@@ -324,11 +336,36 @@ TEST_F(MenuTest, TheRowChosenByEnterIsLitOnTheNextScreenAndAClickLeavesItAlone)
     EXPECT_EQ(LevelSelectScreen().selectedRow, 2);
 }
 
+TEST_F(MenuTest, AfterAWinTheNextLevelIsLitAndSpaceChoosesIt)
+{
+    ScopedTempCwd cwd; // the click counts itself in "log.txt"
+    std::string chosen;
+    mouse_y = 300;
+    {
+        LevelSelectScreen select;
+        mouse_b = 1;
+        ASSERT_TRUE(select.pass(chosen));
+        mouse_b = 0;
+        ASSERT_EQ(chosen, "Levels/classical_1.lvl");
+    }
+    noteLevelEnded(true);
+    LevelSelectScreen select;
+    EXPECT_EQ(select.selectedRow, 3) << "the next level's row";
+    ASSERT_TRUE(press(select, KEY_SPACE, chosen));
+    EXPECT_EQ(chosen, "Levels/classical_2.lvl");
+    noteLevelEnded(false);
+    EXPECT_EQ(LevelSelectScreen().selectedRow, 3) << "a loss leaves the row lit as it was";
+    g_lastRowPlayed = LEVEL_ROWS - 1;
+    noteLevelEnded(true);
+    EXPECT_EQ(LevelSelectScreen().selectedRow, LEVEL_ROWS - 1) << "after the last level, still the last";
+}
+
 TEST_F(MenuTest, EnterAndEscapeInTheSamePassEnterWins)
 {
     mouse_y = 10;
     LevelSelectScreen select;
     std::string chosen;
+    press(select, KEY_DOWN, chosen);
     press(select, KEY_DOWN, chosen);
     key[KEY_ESC] = 1;
     key[KEY_ENTER] = 1;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <vector>
+
 #include "app/PauseScreen.h"
 #include "audio/ogg.h"
 #include "platform/CloseRequest.h"
@@ -130,8 +132,9 @@ TEST_F(PauseTest, ThePanelDarkensTheMiddleOfTheFrameAndLeavesTheEdges)
     ASSERT_TRUE(white && black);
     clear_to_color(white, makecol(255, 255, 255));
     clear_to_color(black, makecol(0, 0, 0));
-    drawPausePanel(white);
-    drawPausePanel(black);
+    const std::vector<PauseChoice> menu = pauseMenu(true);
+    drawPausePanel(white, menu, 0);
+    drawPausePanel(black, menu, 0);
     const int x = SCREEN_W / 2 - 200; // inside the panel, beside its text
     const int y = SCREEN_H / 2 + 90;
     EXPECT_NE(getpixel(white, x, y), makecol(255, 255, 255)) << "darkened";
@@ -139,12 +142,58 @@ TEST_F(PauseTest, ThePanelDarkensTheMiddleOfTheFrameAndLeavesTheEdges)
     EXPECT_EQ(getpixel(white, 0, 0), makecol(255, 255, 255));
     EXPECT_EQ(getpixel(white, SCREEN_W - 1, SCREEN_H - 1), makecol(255, 255, 255));
     int lit = 0; // the word "Paused", in white over the dark panel
-    for (int py = SCREEN_H / 2 - 70; py < SCREEN_H / 2 - 30; ++py)
+    for (int py = SCREEN_H / 2 - 180; py < SCREEN_H / 2 - 130; ++py)
         for (int px = SCREEN_W / 2 - 120; px < SCREEN_W / 2 + 120; ++px)
             lit += getpixel(black, px, py) == makecol(255, 255, 255);
     EXPECT_GT(lit, 1000);
     destroy_bitmap(white);
     destroy_bitmap(black);
+}
+
+TEST_F(PauseTest, TheMenuOffersTheCheckpointOnlyOnceOneIsTaken)
+{
+    EXPECT_EQ(pauseMenu(false), (std::vector<PauseChoice>{PAUSE_RESUME, PAUSE_RESTART_LEVEL, PAUSE_CONTROLS,
+                                                           PAUSE_OPTIONS, PAUSE_LEAVE}));
+    EXPECT_EQ(pauseMenu(true), (std::vector<PauseChoice>{PAUSE_RESUME, PAUSE_BACK_TO_CHECKPOINT, PAUSE_RESTART_LEVEL,
+                                                          PAUSE_CONTROLS, PAUSE_OPTIONS, PAUSE_LEAVE}));
+}
+
+// Down, Down and Enter on a pause with a checkpoint taken start the level
+// again; P alone resumes; Escape leaves.
+TEST_F(PauseTest, TheMenuIsWalkedWithTheArrowsAndEnter)
+{
+    const struct {
+        std::vector<int> presses;
+        bool checkpoint;
+        PauseChoice chosen;
+    } cases[] = {
+        {{KEY_DOWN, KEY_DOWN, KEY_ENTER}, true, PAUSE_RESTART_LEVEL},
+        {{KEY_DOWN, KEY_ENTER}, true, PAUSE_BACK_TO_CHECKPOINT},
+        {{KEY_DOWN, KEY_ENTER}, false, PAUSE_RESTART_LEVEL},
+        {{KEY_UP, KEY_UP, KEY_SPACE}, false, PAUSE_RESUME},
+        {{KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER}, false, PAUSE_LEAVE},
+        {{KEY_DOWN, KEY_P}, true, PAUSE_RESUME},
+        {{KEY_DOWN, KEY_ESC}, true, PAUSE_LEAVE},
+    };
+    for (const auto& c : cases) {
+        resetInput();
+        GameState state;
+        state.checkpointTaken = c.checkpoint;
+        PauseScreen pause;
+        pause.begin(state, false);
+        bool paused = true;
+        for (int k : c.presses) {
+            key[k] = 1;
+            paused = pause.stillPaused();
+            key[k] = 0;
+            if (paused)
+                paused = pause.stillPaused();
+        }
+        EXPECT_FALSE(paused);
+        EXPECT_EQ(pause.chosen, c.chosen) << c.presses.size() << " presses";
+        pause.end();
+        state.unloadAll();
+    }
 }
 
 } // namespace

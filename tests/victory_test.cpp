@@ -43,7 +43,7 @@ TEST_F(VictoryTest, WithoutItsPictureAPlainScreenSaysTheLevelIsWon)
     ScopedTempCwd cwd; // no victory picture here
     clear_to_color(screen, makecol(255, 0, 255));
     g_counter = 7;
-    showVictory();
+    showVictory({700, NO_BEST_TIME, 0});
     EXPECT_EQ(counting.waits, 1);
     EXPECT_EQ(g_counter.load(), 0) << "the ticks owed while the picture was up are dropped";
     EXPECT_NE(getpixel(screen, 2, 2), makecol(255, 0, 255)) << "nothing was shown";
@@ -55,7 +55,7 @@ TEST_F(VictoryTest, ThePictureFillsTheScreen)
     if (!picture)
         GTEST_SKIP() << "no victory picture in this checkout";
     clear_to_color(screen, makecol(255, 0, 255));
-    showVictory();
+    showVictory({700, NO_BEST_TIME, 0});
     for (int x : {3, 500, 1020})
         for (int y : {3, 400, 765})
             EXPECT_EQ(getpixel(screen, x, y), getpixel(picture, x, y)) << x << ", " << y;
@@ -80,6 +80,36 @@ TEST_F(VictoryTest, TheWaitEndsOnSpaceEscapeMouseOrCloseOrAfter1500Rests)
         EXPECT_EQ(waitForVictoryPicture(), c.rests) << "key " << c.key << " mouse " << c.mouse << " closed " << c.closed;
     }
     resetInput();
+}
+
+// The run's time, the best time and the deaths along the picture's bottom;
+// the rest of the picture as it was.
+TEST_F(VictoryTest, TheFactsOfTheRunAreWrittenAlongTheBottom)
+{
+    BITMAP* plain = create_bitmap(SCREEN_W, SCREEN_H);
+    clear_to_color(plain, makecol(90, 40, 120));
+    const auto withFacts = [plain](const VictoryFacts& facts) {
+        BITMAP* picture = create_bitmap(SCREEN_W, SCREEN_H);
+        blit(plain, picture, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        drawVictoryFacts(picture, facts);
+        return picture;
+    };
+    const auto differing = [](BITMAP* a, BITMAP* b, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < SCREEN_W; ++x)
+                n += getpixel(a, x, y) != getpixel(b, x, y);
+        return n;
+    };
+    BITMAP* first = withFacts({700, NO_BEST_TIME, 0});
+    BITMAP* slower = withFacts({900, 700, 2});
+    BITMAP* faster = withFacts({600, 700, 2});
+    EXPECT_EQ(differing(plain, first, 0, SCREEN_H - 110), 0) << "the picture above the panel is untouched";
+    EXPECT_GT(differing(plain, first, SCREEN_H - 110, SCREEN_H), 10000);
+    EXPECT_GT(differing(first, slower, SCREEN_H - 110, SCREEN_H), 200) << "another time, a best time, deaths";
+    EXPECT_GT(differing(slower, faster, SCREEN_H - 110, SCREEN_H), 200) << "a new best says so";
+    for (BITMAP* b : {plain, first, slower, faster})
+        destroy_bitmap(b);
 }
 
 TEST(VictoryWaitSeam, TheGameWaitsForReal) { EXPECT_EQ(g_victoryWait, &gameVictoryWait); }

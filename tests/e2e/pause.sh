@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; [ -f "$work/stderr.txt" ] && tail -20 "$work/stderr.tx
 keep_shot() { [ -d "${E2E_SHOTS:-}" ] && cp "$1" "$E2E_SHOTS/"; true; }
 
 # The panel's yellow frame crosses the middle of the screen at this height.
-panel_frame=(512 285 200 255 180 245 0 110)
+panel_frame=(512 175 200 255 180 245 0 110)
 
 screenshot "$work/title.png"
 hold_key Return

@@ -19,8 +19,10 @@ own_levels
 fail() { echo "FAIL: $*"; [ -f "$work/stderr.txt" ] && tail -20 "$work/stderr.txt"; cat "$work/progress.txt" 2>/dev/null; exit 1; }
 keep_shot() { [ -d "${E2E_SHOTS:-}" ] && cp "$1" "$E2E_SHOTS/"; true; }
 
-# The second row (Rock 2), where the mark of its win is drawn, and the rest.
+# The second row (Rock 2), where the mark of its win is drawn, the third
+# (Classical 1), lit on the way back from the win as the next level, and the rest.
 ROW2="1024x128+0+128"
+ROW3="1024x128+0+256"
 POINTER=(1000 190) # on the second row, right edge: every screenshot has it there
 
 # Title, then the level select; its screenshot in $work/$1.png.
@@ -43,13 +45,20 @@ win_rock_2() {
     screenshot "$work/$2.png"
 }
 
-# A mark on the second row and nothing else changed between two screens.
+# A mark on the second row, the third row lit, and nothing else changed
+# between two screens.
 expect_mark() {
-    local row rest
+    local row lit rest
     row=$(region_difference "$1" "$2" "$ROW2")
-    rest=$(( $(shot_difference "$1" "$2") - row ))
+    lit=$(region_difference "$1" "$2" "$ROW3")
+    rest=$(( $(shot_difference "$1" "$2") - row - lit ))
     [ "$row" -gt 2000 ] || fail "no mark on Rock 2's row ($row pixels changed)"
-    [ "$rest" -le 100 ] || fail "$rest pixels changed outside Rock 2's row"
+    [ "$lit" -gt 500 ] || fail "the next level's row is not lit ($lit pixels changed)"
+    [ "$rest" -le 100 ] || fail "$rest pixels changed outside Rock 2's and the next row"
+}
+# Two screens alike but for the third row's highlight.
+alike_but_the_lit_row() {
+    [ $(( $(shot_difference "$1" "$2") - $(region_difference "$1" "$2" "$ROW3") )) -le 100 ]
 }
 # expect_record MAX: one win of Rock 2 in at most MAX ticks.
 expect_record() {
@@ -77,7 +86,7 @@ e2e_expect_exit_ok
 # 2. The next run reads the file: the mark is there from the start.
 e2e_start brasselwick
 to_level_select next-run
-same_as "$work/won.png" 100 "$work/next-run.png" || fail "the next run does not show the mark"
+alike_but_the_lit_row "$work/won.png" "$work/next-run.png" || fail "the next run does not show the mark"
 hold_key Escape 0.5
 e2e_expect_exit_ok
 
