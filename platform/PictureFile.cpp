@@ -1,0 +1,476 @@
+#include "platform/PictureFile.h"
+
+#include <allegro.h>
+#include <jpgalleg.h>
+
+#include <cstdio>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+// Far more than any picture within the side limit takes (a 4096 x 4096 BMP
+// of 32-bit pixels is 64 MiB): a larger file is not read into memory.
+const long FILE_SIZE_LIMIT = 80L << 20;
+
+using Bytes = const unsigned char*;
+
+unsigned u16le(Bytes b) { return b[0] | b[1] << 8; }
+unsigned u16be(Bytes b) { return b[0] << 8 | b[1]; }
+long u32le(Bytes b) { return static_cast<long>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<unsigned long>(b[3]) << 24); }
+long s32le(Bytes b) { return static_cast<int>(static_cast<unsigned>(u32le(b))); }
+
+const char* const CUT_SHORT = "the file is shorter than its header says";
+
+// Empty when a picture of w x h pixels is within the limit.
+std::string sizeFault(long w, long h)
+{
+    if (w >= 1 && h >= 1 && w <= PICTURE_SIDE_LIMIT && h <= PICTURE_SIDE_LIMIT)
+        return "";
+    return "its header claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels (at most " +
+           std::to_string(PICTURE_SIDE_LIMIT) + " x " + std::to_string(PICTURE_SIDE_LIMIT) + ")";
+}
+
+// ---------------------------------------------------------------------------
+// PCX: a 128-byte header, then every line run-length coded.
+
+const size_t PCX_HEADER = 128;
+
+// load_pcx decodes each line until it holds bytes-per-line x planes bytes;
+// a run that reaches past the line's end is cut there. Walking the runs the
+// same way shows whether the file holds every line.
+bool pcxHoldsEveryLine(Bytes b, size_t size, long lineBytes, long lines)
+{
+    size_t at = PCX_HEADER;
+    for (long y = 0; y < lines; ++y) {
+        for (long x = 0; x < lineBytes;) {
+            if (at >= size)
+                return false;
+            const unsigned char code = b[at++];
+            long count = 1;
+            if ((code & 0xC0) == 0xC0) {
+                count = code & 0x3F;
+                if (at++ >= size)
+                    return false;
+            }
+            x += count;
+        }
+    }
+    return true;
+}
+
+std::string pcxFault(Bytes b, size_t size)
+{
+    if (size < PCX_HEADER)
+        return "shorter than a PCX header";
+    if (b[0] != 0x0A || b[2] != 1)
+        return "not a PCX picture";
+    if (b[3] != 8)
+        return "a PCX picture of " + std::to_string(b[3]) + " bits a plane (only 8 are read)";
+    const int planes = b[65];
+    if (planes != 1 && planes != 3)
+        return "a PCX picture of " + std::to_string(planes) + " planes (only 1 or 3 are read)";
+    const long w = static_cast<long>(u16le(b + 8)) - static_cast<long>(u16le(b + 4)) + 1;
+    const long h = static_cast<long>(u16le(b + 10)) - static_cast<long>(u16le(b + 6)) + 1;
+    std::string fault = sizeFault(w, h);
+    if (!fault.empty())
+        return fault;
+    const long bytesPerLine = u16le(b + 66);
+    // Fewer bytes than pixels would leave pixels that nothing writes.
+    if (bytesPerLine < w || bytesPerLine > PICTURE_SIDE_LIMIT)
+        return "its header claims " + std::to_string(bytesPerLine) + " bytes a line for " + std::to_string(w) +
+               " pixels";
+    if (!pcxHoldsEveryLine(b, size, bytesPerLine * planes, h))
+        return CUT_SHORT;
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+// BMP: a file header of 14 bytes, an information header of 40 (Windows) or
+// 12 (OS/2) bytes, the colours, then the lines.
+
+const size_t BMP_FILE_HEADER = 14;
+const long BI_RGB = 0;
+const long BI_BITFIELDS = 3;
+
+bool isBmpBitCount(unsigned bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
+
+std::string bmpFault(Bytes b, size_t size)
+{
+    if (size < BMP_FILE_HEADER + 4)
+        return "shorter than a BMP header";
+    if (b[0] != 'B' || b[1] != 'M')
+        return "not a BMP picture";
+    const long offBits = u32le(b + 10);
+    const long infoSize = u32le(b + 14);
+    long w, h, compression;
+    unsigned bits;
+    long colourBytes;
+    if (infoSize == 40) {
+        if (size < BMP_FILE_HEADER + 40)
+            return CUT_SHORT;
+        w = s32le(b + 18);
+        h = s32le(b + 22);
+        bits = u16le(b + 28);
+        compression = u32le(b + 30);
+        colourBytes = 4;
+    } else if (infoSize == 12) {
+        if (size < BMP_FILE_HEADER + 12)
+            return CUT_SHORT;
+        w = u16le(b + 18);
+        h = u16le(b + 20);
+        bits = u16le(b + 24);
+        compression = BI_RGB;
+        colourBytes = 3;
+    } else {
+        return "a BMP header of " + std::to_string(infoSize) + " bytes (only 40 or 12 are read)";
+    }
+    // A negative height (lines stored top first) is refused too: the
+    // library's loader reads no such picture.
+    std::string fault = sizeFault(w, h);
+    if (!fault.empty())
+        return fault;
+    if (!isBmpBitCount(bits))
+        return "a BMP picture of " + std::to_string(bits) + " bits a pixel";
+    // kept out: Allegro's run-length decoder writes wherever the runs say,
+    // inside the picture or not; our pictures are uncompressed.
+    if (compression != BI_RGB && !(compression == BI_BITFIELDS && (bits == 16 || bits == 32)))
+        return "a BMP picture of compression " + std::to_string(compression) + " (only uncompressed ones are read)";
+
+    // The loader reads as many colours as fit before the lines' offset
+    // into a palette of 256, and reads the lines right after them.
+    const long headerEnd = static_cast<long>(BMP_FILE_HEADER) + infoSize;
+    if (offBits < headerEnd)
+        return "its header puts the lines inside the header";
+    const long colours = (offBits - headerEnd) / colourBytes;
+    if (compression != BI_BITFIELDS && colours > 256)
+        return "its header claims " + std::to_string(colours) + " colours (at most 256)";
+    const long linesStart = compression == BI_BITFIELDS ? headerEnd + 12 : headerEnd + colours * colourBytes;
+    const long lineBytes = (w * bits + 31) / 32 * 4;
+    if (static_cast<long>(size) < linesStart + lineBytes * h)
+        return CUT_SHORT;
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+// JPEG: segments, each a marker and its length, up to the end marker; the
+// compressed data of a scan runs from its segment to the next marker.
+
+struct JpegFrame {
+    bool seen = false;
+    bool progressive = false;
+    int components = 0;
+    unsigned char ids[3] = {};
+    unsigned char quantTables[3] = {};
+};
+
+struct JpegTables {
+    unsigned quant = 0; // one bit per table number 0 to 3
+    unsigned dc = 0;
+    unsigned ac = 0;
+};
+
+std::string jpegFrameFault(Bytes seg, size_t len, unsigned char marker, JpegFrame& frame)
+{
+    if (frame.seen)
+        return "a JPEG picture of two frames";
+    if (len < 6 || seg[0] != 8)
+        return "a JPEG frame that is not of 8-bit samples";
+    std::string fault = sizeFault(u16be(seg + 3), u16be(seg + 1));
+    if (!fault.empty())
+        return fault;
+    const int components = seg[5];
+    if (components != 1 && components != 3)
+        return "a JPEG picture of " + std::to_string(components) + " colour components (only 1 or 3 are read)";
+    if (len != 6 + 3 * static_cast<size_t>(components))
+        return "a JPEG frame header of the wrong length";
+    for (int c = 0; c < components; ++c) {
+        const unsigned char sampling = seg[7 + 3 * c];
+        const int across = sampling >> 4, down = sampling & 15;
+        if (across < 1 || across > 2 || down < 1 || down > 2)
+            return "a JPEG picture sampled " + std::to_string(across) + " x " + std::to_string(down);
+        if (seg[8 + 3 * c] > 3)
+            return "a JPEG frame naming quantisation table " + std::to_string(seg[8 + 3 * c]);
+        frame.ids[c] = seg[6 + 3 * c];
+        frame.quantTables[c] = seg[8 + 3 * c];
+    }
+    frame.seen = true;
+    frame.progressive = marker == 0xC2;
+    frame.components = components;
+    return "";
+}
+
+std::string jpegHuffmanFault(Bytes seg, size_t len, JpegTables& tables)
+{
+    for (size_t at = 0; at < len;) {
+        const int tableClass = seg[at] >> 4, number = seg[at] & 15;
+        if (tableClass > 1 || number > 3)
+            return "a JPEG Huffman table of class " + std::to_string(tableClass) + ", number " + std::to_string(number);
+        if (at + 17 > len)
+            return "a JPEG Huffman table longer than its segment";
+        size_t codes = 0;
+        for (int k = 1; k <= 16; ++k)
+            codes += seg[at + k];
+        if (codes > 256 || at + 17 + codes > len)
+            return "a JPEG Huffman table of " + std::to_string(codes) + " codes, longer than its segment";
+        (tableClass == 0 ? tables.dc : tables.ac) |= 1u << number;
+        at += 17 + codes;
+    }
+    return "";
+}
+
+std::string jpegQuantisationFault(Bytes seg, size_t len, JpegTables& tables)
+{
+    for (size_t at = 0; at < len;) {
+        const int precision = seg[at] >> 4, number = seg[at] & 15;
+        if (precision > 1 || number > 3)
+            return "a JPEG quantisation table of precision " + std::to_string(precision) + ", number " +
+                   std::to_string(number);
+        const size_t values = precision ? 128 : 64;
+        if (at + 1 + values > len)
+            return "a JPEG quantisation table longer than its segment";
+        tables.quant |= 1u << number;
+        at += 1 + values;
+    }
+    return "";
+}
+
+bool frameHasComponent(const JpegFrame& frame, unsigned char id, int& index)
+{
+    for (index = 0; index < frame.components; ++index)
+        if (frame.ids[index] == id)
+            return true;
+    return false;
+}
+
+// A scan reads only tables defined before it, for components of the frame.
+std::string jpegScanFault(Bytes seg, size_t len, const JpegFrame& frame, const JpegTables& tables)
+{
+    if (!frame.seen)
+        return "a JPEG scan before its frame";
+    const int count = len >= 1 ? seg[0] : 0;
+    if (count < 1 || count > frame.components || len != 4 + 2 * static_cast<size_t>(count))
+        return "a JPEG scan header of the wrong length";
+    const int firstCoefficient = seg[1 + 2 * count];
+    const int refinement = seg[3 + 2 * count] >> 4;
+    const bool needsDc = !frame.progressive || (firstCoefficient == 0 && refinement == 0);
+    const bool needsAc = !frame.progressive || firstCoefficient > 0;
+    for (int c = 0; c < count; ++c) {
+        int index;
+        if (!frameHasComponent(frame, seg[1 + 2 * c], index))
+            return "a JPEG scan of a component the frame does not have";
+        if (!(tables.quant >> frame.quantTables[index] & 1))
+            return "a JPEG picture without its quantisation table";
+        const int dc = seg[2 + 2 * c] >> 4, ac = seg[2 + 2 * c] & 15;
+        if (dc > 3 || ac > 3 || (needsDc && !(tables.dc >> dc & 1)) || (needsAc && !(tables.ac >> ac & 1)))
+            return "a JPEG scan without its Huffman tables";
+    }
+    return "";
+}
+
+// The compressed data after a scan header: up to the next marker (a 0xFF
+// byte followed by neither 0, a restart marker nor another 0xFF). The
+// position of that marker, or `size` when the file ends first.
+size_t endOfScanData(Bytes b, size_t size, size_t at)
+{
+    while (at + 1 < size) {
+        if (b[at] != 0xFF) {
+            ++at;
+            continue;
+        }
+        const unsigned char next = b[at + 1];
+        if (next == 0x00 || (next >= 0xD0 && next <= 0xD7))
+            at += 2;
+        else if (next == 0xFF)
+            ++at;
+        else
+            return at;
+    }
+    return size;
+}
+
+bool isJpegFrameMarker(unsigned char m) { return m == 0xC0 || m == 0xC1 || m == 0xC2; }
+// Lossless, hierarchical and arithmetic-coded frames.
+bool isUnreadFrameMarker(unsigned char m) { return m >= 0xC3 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
+
+std::string jpegFault(Bytes b, size_t size)
+{
+    if (size < 4 || b[0] != 0xFF || b[1] != 0xD8)
+        return "not a JPEG picture";
+    JpegFrame frame;
+    JpegTables tables;
+    bool scanned = false;
+    size_t at = 2;
+    for (;;) {
+        if (at >= size)
+            return CUT_SHORT;
+        if (b[at] != 0xFF)
+            return "a JPEG picture with bytes between its segments";
+        while (at < size && b[at] == 0xFF)
+            ++at;
+        if (at >= size)
+            return CUT_SHORT;
+        const unsigned char marker = b[at++];
+        if (marker == 0xD9)
+            return scanned ? "" : "a JPEG picture that ends before its picture data";
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x00)
+            return "a JPEG picture with a marker out of place";
+        if (at + 2 > size)
+            return CUT_SHORT;
+        const size_t length = u16be(b + at);
+        if (length < 2)
+            return "a JPEG segment shorter than its own length";
+        if (at + length > size)
+            return CUT_SHORT;
+        Bytes seg = b + at + 2;
+        const size_t len = length - 2;
+        at += length;
+        std::string fault;
+        if (isJpegFrameMarker(marker))
+            fault = jpegFrameFault(seg, len, marker, frame);
+        else if (isUnreadFrameMarker(marker))
+            fault = "a kind of JPEG picture the game does not read (lossless or arithmetic-coded)";
+        else if (marker == 0xC4)
+            fault = jpegHuffmanFault(seg, len, tables);
+        else if (marker == 0xDB)
+            fault = jpegQuantisationFault(seg, len, tables);
+        else if (marker == 0xDD && len != 2)
+            fault = "a JPEG restart interval of the wrong length";
+        else if (marker == 0xDA) {
+            fault = jpegScanFault(seg, len, frame, tables);
+            at = endOfScanData(b, size, at);
+            scanned = true;
+        }
+        if (!fault.empty())
+            return fault;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+// The whole file in `bytes`; false when it cannot be opened (a missing file)
+// or read. A file over the limit is read as its first bytes only, which the
+// header checks then find too short or too long for what they claim.
+bool readFileBytes(const std::string& file, std::vector<unsigned char>& bytes, std::string& fault)
+{
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in)
+        return false;
+    bytes.clear();
+    unsigned char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (static_cast<long>(bytes.size()) > FILE_SIZE_LIMIT) {
+            fault = "larger than any picture the game reads";
+            break;
+        }
+    }
+    if (std::ferror(in) && fault.empty())
+        fault = "the file cannot be read";
+    std::fclose(in);
+    return true;
+}
+
+void reportUnread(const std::string& file, const std::string& why)
+{
+    std::fprintf(stderr, "%s: picture not read: %s\n", file.c_str(), why.c_str());
+}
+
+// No palette is passed, so the library converts every picture to the
+// screen's colour depth as it loads it.
+BITMAP* loadWith(PictureReader reader, const std::string& file)
+{
+    switch (reader) {
+    case PictureReader::PCX:
+        return load_pcx(file.c_str(), nullptr);
+    case PictureReader::BITMAP_BY_EXTENSION:
+        return load_bitmap(file.c_str(), nullptr);
+    case PictureReader::JPEG:
+        return load_jpg(file.c_str(), nullptr);
+    }
+    return nullptr;
+}
+
+const char* formatName(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::PCX:
+        return "PCX";
+    case PictureFormat::BMP:
+        return "BMP";
+    case PictureFormat::JPEG:
+        return "JPEG";
+    case PictureFormat::UNKNOWN:
+        break;
+    }
+    return "unknown";
+}
+
+} // namespace
+
+PictureFormat pictureFormatOf(const unsigned char* bytes, size_t size)
+{
+    if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return PictureFormat::BMP;
+    if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return PictureFormat::JPEG;
+    if (size >= 1 && bytes[0] == 0x0A)
+        return PictureFormat::PCX;
+    return PictureFormat::UNKNOWN;
+}
+
+PictureFormat formatReadBy(PictureReader reader, const std::string& file)
+{
+    switch (reader) {
+    case PictureReader::PCX:
+        return PictureFormat::PCX;
+    case PictureReader::JPEG:
+        return PictureFormat::JPEG;
+    case PictureReader::BITMAP_BY_EXTENSION:
+        break;
+    }
+    const size_t dot = file.rfind('.');
+    const char* extension = dot == std::string::npos ? "" : file.c_str() + dot + 1;
+    if (strcasecmp(extension, "pcx") == 0)
+        return PictureFormat::PCX;
+    if (strcasecmp(extension, "bmp") == 0)
+        return PictureFormat::BMP;
+    return PictureFormat::UNKNOWN;
+}
+
+std::string pictureFault(const unsigned char* bytes, size_t size, PictureFormat format)
+{
+    const PictureFormat announced = pictureFormatOf(bytes, size);
+    if (announced != format && announced != PictureFormat::UNKNOWN)
+        return std::string("a ") + formatName(announced) + " picture, read as " + formatName(format);
+    switch (format) {
+    case PictureFormat::PCX:
+        return pcxFault(bytes, size);
+    case PictureFormat::BMP:
+        return bmpFault(bytes, size);
+    case PictureFormat::JPEG:
+        return jpegFault(bytes, size);
+    case PictureFormat::UNKNOWN:
+        break;
+    }
+    return "not a picture format the game reads";
+}
+
+BITMAP* readPicture(const std::string& file, PictureReader reader)
+{
+    std::vector<unsigned char> bytes;
+    std::string fault;
+    if (!readFileBytes(file, bytes, fault))
+        return nullptr;
+    if (fault.empty())
+        fault = pictureFault(bytes.data(), bytes.size(), formatReadBy(reader, file));
+    if (!fault.empty()) {
+        reportUnread(file, fault);
+        return nullptr;
+    }
+    BITMAP* picture = loadWith(reader, file);
+    if (!picture)
+        reportUnread(file, "its loader failed");
+    return picture;
+}
