@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <jpgalleg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <strings.h>
 #include <vector>
@@ -158,25 +159,40 @@ std::string bmpFault(Bytes b, size_t size)
 
 struct JpegFrame {
     bool seen = false;
-    bool progressive = false;
+    int width = 0, height = 0;
     int components = 0;
     unsigned char ids[3] = {};
+    unsigned char across[3] = {}, down[3] = {}; // sampling factors
     unsigned char quantTables[3] = {};
+    int restartInterval = 0; // MCUs between restart markers; 0 for none
+};
+
+// A Huffman table as decoders use it: for each code length, the largest
+// code of that length (-1 for none) and where its symbols start.
+struct HuffmanTable {
+    bool defined = false;
+    long maxCode[17] = {};
+    int firstSymbol[17] = {};
+    long firstCode[17] = {};
+    unsigned char symbols[256] = {};
 };
 
 struct JpegTables {
     unsigned quant = 0; // one bit per table number 0 to 3
-    unsigned dc = 0;
-    unsigned ac = 0;
+    HuffmanTable dc[4], ac[4];
 };
 
 std::string jpegFrameFault(Bytes seg, size_t len, unsigned char marker, JpegFrame& frame)
 {
     if (frame.seen)
         return "a JPEG picture of two frames";
+    if (marker == 0xC2)
+        return "a progressive JPEG picture (only sequential ones are read)";
     if (len < 6 || seg[0] != 8)
         return "a JPEG frame that is not of 8-bit samples";
-    std::string fault = sizeFault(u16be(seg + 3), u16be(seg + 1));
+    frame.height = static_cast<int>(u16be(seg + 1));
+    frame.width = static_cast<int>(u16be(seg + 3));
+    std::string fault = sizeFault(frame.width, frame.height);
     if (!fault.empty())
         return fault;
     const int components = seg[5];
@@ -192,12 +208,37 @@ std::string jpegFrameFault(Bytes seg, size_t len, unsigned char marker, JpegFram
         if (seg[8 + 3 * c] > 3)
             return "a JPEG frame naming quantisation table " + std::to_string(seg[8 + 3 * c]);
         frame.ids[c] = seg[6 + 3 * c];
+        frame.across[c] = static_cast<unsigned char>(across);
+        frame.down[c] = static_cast<unsigned char>(down);
         frame.quantTables[c] = seg[8 + 3 * c];
     }
     frame.seen = true;
-    frame.progressive = marker == 0xC2;
     frame.components = components;
     return "";
+}
+
+// The codes of each length follow on from the last one of the length
+// before, as the format has them; counts that run out of codes (or use the
+// code of all ones) are refused.
+bool buildHuffmanTable(Bytes counts, Bytes symbols, size_t symbolCount, HuffmanTable& table)
+{
+    long code = 0;
+    int next = 0;
+    for (int length = 1; length <= 16; ++length) {
+        const int count = counts[length - 1];
+        table.firstSymbol[length] = next;
+        table.firstCode[length] = code;
+        code += count;
+        next += count;
+        table.maxCode[length] = count ? code - 1 : -1;
+        if (code >= 1L << length)
+            return false;
+        code <<= 1;
+    }
+    for (size_t k = 0; k < symbolCount; ++k)
+        table.symbols[k] = symbols[k];
+    table.defined = true;
+    return true;
 }
 
 std::string jpegHuffmanFault(Bytes seg, size_t len, JpegTables& tables)
@@ -213,7 +254,9 @@ std::string jpegHuffmanFault(Bytes seg, size_t len, JpegTables& tables)
             codes += seg[at + k];
         if (codes > 256 || at + 17 + codes > len)
             return "a JPEG Huffman table of " + std::to_string(codes) + " codes, longer than its segment";
-        (tableClass == 0 ? tables.dc : tables.ac) |= 1u << number;
+        HuffmanTable& table = (tableClass == 0 ? tables.dc : tables.ac)[number];
+        if (!buildHuffmanTable(seg + at + 1, seg + at + 17, codes, table))
+            return "a JPEG Huffman table of more codes than its lengths allow";
         at += 17 + codes;
     }
     return "";
@@ -243,29 +286,158 @@ bool frameHasComponent(const JpegFrame& frame, unsigned char id, int& index)
     return false;
 }
 
-// A scan reads only tables defined before it, for components of the frame.
-std::string jpegScanFault(Bytes seg, size_t len, const JpegFrame& frame, const JpegTables& tables)
+// One scan: its components (indices into the frame) and their tables.
+struct JpegScan {
+    int count = 0;
+    int component[3] = {};
+    const HuffmanTable* dc[3] = {};
+    const HuffmanTable* ac[3] = {};
+};
+
+// A scan reads only tables defined before it, for components of the frame,
+// all 64 coefficients of each block at once.
+std::string jpegScanFault(Bytes seg, size_t len, const JpegFrame& frame, const JpegTables& tables, JpegScan& scan)
 {
     if (!frame.seen)
         return "a JPEG scan before its frame";
-    const int count = len >= 1 ? seg[0] : 0;
-    if (count < 1 || count > frame.components || len != 4 + 2 * static_cast<size_t>(count))
+    scan.count = len >= 1 ? seg[0] : 0;
+    if (scan.count < 1 || scan.count > frame.components || len != 4 + 2 * static_cast<size_t>(scan.count))
         return "a JPEG scan header of the wrong length";
-    const int firstCoefficient = seg[1 + 2 * count];
-    const int refinement = seg[3 + 2 * count] >> 4;
-    const bool needsDc = !frame.progressive || (firstCoefficient == 0 && refinement == 0);
-    const bool needsAc = !frame.progressive || firstCoefficient > 0;
-    for (int c = 0; c < count; ++c) {
+    if (seg[1 + 2 * scan.count] != 0 || seg[2 + 2 * scan.count] != 63 || seg[3 + 2 * scan.count] != 0)
+        return "a JPEG scan of part of the coefficients";
+    for (int c = 0; c < scan.count; ++c) {
         int index;
         if (!frameHasComponent(frame, seg[1 + 2 * c], index))
             return "a JPEG scan of a component the frame does not have";
         if (!(tables.quant >> frame.quantTables[index] & 1))
             return "a JPEG picture without its quantisation table";
         const int dc = seg[2 + 2 * c] >> 4, ac = seg[2 + 2 * c] & 15;
-        if (dc > 3 || ac > 3 || (needsDc && !(tables.dc >> dc & 1)) || (needsAc && !(tables.ac >> ac & 1)))
+        if (dc > 3 || ac > 3 || !tables.dc[dc].defined || !tables.ac[ac].defined)
             return "a JPEG scan without its Huffman tables";
+        scan.component[c] = index;
+        scan.dc[c] = &tables.dc[dc];
+        scan.ac[c] = &tables.ac[ac];
     }
     return "";
+}
+
+// The compressed data of a scan, bit by bit: a 0xFF byte is followed by a 0
+// that is not data; any other marker ends the bits.
+struct ScanBits {
+    Bytes b;
+    size_t at, end;
+    unsigned byte = 0;
+    int left = 0;
+
+    int bit()
+    {
+        if (left == 0) {
+            if (at >= end || (b[at] == 0xFF && (at + 1 >= end || b[at + 1] != 0)))
+                return -1;
+            byte = b[at];
+            at += byte == 0xFF ? 2 : 1;
+            left = 8;
+        }
+        --left;
+        return byte >> left & 1;
+    }
+    bool skip(int count)
+    {
+        for (int k = 0; k < count; ++k)
+            if (bit() < 0)
+                return false;
+        return true;
+    }
+    // The symbol of the next code, or -1 when the bits are no code of the table.
+    int symbol(const HuffmanTable& table)
+    {
+        long code = 0;
+        for (int length = 1; length <= 16; ++length) {
+            const int next = bit();
+            if (next < 0)
+                return -1;
+            code = code << 1 | next;
+            if (code <= table.maxCode[length])
+                return table.symbols[table.firstSymbol[length] + code - table.firstCode[length]];
+        }
+        return -1;
+    }
+    // A restart marker where the restart interval puts one: the bits of the
+    // next interval start after it.
+    bool restart(int number)
+    {
+        left = 0;
+        if (at + 1 >= end || b[at] != 0xFF || b[at + 1] != 0xD0 + number % 8)
+            return false;
+        at += 2;
+        return true;
+    }
+};
+
+// One block of 64 coefficients: a difference of the first, then runs of
+// zeros and values up to the 64th. JPGalleg writes each value where its run
+// puts it: runs that reach past the block are refused.
+bool blockIsWhole(ScanBits& bits, const HuffmanTable& dc, const HuffmanTable& ac)
+{
+    const int dcSize = bits.symbol(dc);
+    if (dcSize < 0 || dcSize > 11 || !bits.skip(dcSize))
+        return false;
+    for (int k = 1; k < 64;) {
+        const int runSize = bits.symbol(ac);
+        if (runSize < 0)
+            return false;
+        const int run = runSize >> 4, size = runSize & 15;
+        if (size == 0) {
+            if (run != 15)
+                return true; // the rest of the block is zeros
+            k += 16;
+            if (k > 63)
+                return false;
+            continue;
+        }
+        k += run;
+        if (k > 63 || size > 10 || !bits.skip(size))
+            return false;
+        ++k;
+    }
+    return true;
+}
+
+int blocksAcross(int pixels, int sampling, int largest) { return ((pixels * sampling + largest - 1) / largest + 7) / 8; }
+
+// Decodes the codes of every block of the scan (not the pixels): each code
+// must be in its table, each block within its 64 coefficients, and the data
+// must hold every block, with restart markers where the frame says.
+bool scanDataIsWhole(Bytes b, size_t start, size_t end, const JpegFrame& frame, const JpegScan& scan)
+{
+    int mostAcross = 1, mostDown = 1;
+    for (int c = 0; c < frame.components; ++c) {
+        mostAcross = std::max<int>(mostAcross, frame.across[c]);
+        mostDown = std::max<int>(mostDown, frame.down[c]);
+    }
+    long units; // MCUs
+    if (scan.count == 1) {
+        const int c = scan.component[0];
+        units = static_cast<long>(blocksAcross(frame.width, frame.across[c], mostAcross)) *
+                blocksAcross(frame.height, frame.down[c], mostDown);
+    } else {
+        units = static_cast<long>((frame.width + 8 * mostAcross - 1) / (8 * mostAcross)) *
+                ((frame.height + 8 * mostDown - 1) / (8 * mostDown));
+    }
+    ScanBits bits{b, start, end};
+    for (long unit = 0; unit < units; ++unit) {
+        if (frame.restartInterval && unit > 0 && unit % frame.restartInterval == 0 &&
+            !bits.restart(static_cast<int>(unit / frame.restartInterval - 1)))
+            return false;
+        for (int c = 0; c < scan.count; ++c) {
+            const int i = scan.component[c];
+            const int blocks = scan.count == 1 ? 1 : frame.across[i] * frame.down[i];
+            for (int k = 0; k < blocks; ++k)
+                if (!blockIsWhole(bits, *scan.dc[c], *scan.ac[c]))
+                    return false;
+        }
+    }
+    return true;
 }
 
 // The compressed data after a scan header: up to the next marker (a 0xFF
@@ -292,7 +464,17 @@ size_t endOfScanData(Bytes b, size_t size, size_t at)
 bool isJpegFrameMarker(unsigned char m) { return m == 0xC0 || m == 0xC1 || m == 0xC2; }
 // Lossless, hierarchical and arithmetic-coded frames.
 bool isUnreadFrameMarker(unsigned char m) { return m >= 0xC3 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
+// The segments JPGalleg knows besides the frames: tables, scans, the
+// restart interval, comments and application data. It gives up on any other
+// (and keeps what it allocated for the picture so far).
+bool isJpegSegmentRead(unsigned char m)
+{
+    return m == 0xC4 || m == 0xDA || m == 0xDB || m == 0xDD || (m >= 0xE0 && m <= 0xEF) || m == 0xFE;
+}
 
+// JPGalleg decodes a sequential picture trusting every code of its data (a
+// damaged one writes outside the memory it allocated): so the data is
+// decoded here first, without the pixels, and a damaged one refused.
 std::string jpegFault(Bytes b, size_t size)
 {
     if (size < 4 || b[0] != 0xFF || b[1] != 0xD8)
@@ -330,15 +512,26 @@ std::string jpegFault(Bytes b, size_t size)
             fault = jpegFrameFault(seg, len, marker, frame);
         else if (isUnreadFrameMarker(marker))
             fault = "a kind of JPEG picture the game does not read (lossless or arithmetic-coded)";
+        else if (!isJpegSegmentRead(marker))
+            fault = "a JPEG segment of a kind the game does not read";
         else if (marker == 0xC4)
             fault = jpegHuffmanFault(seg, len, tables);
         else if (marker == 0xDB)
             fault = jpegQuantisationFault(seg, len, tables);
-        else if (marker == 0xDD && len != 2)
-            fault = "a JPEG restart interval of the wrong length";
-        else if (marker == 0xDA) {
-            fault = jpegScanFault(seg, len, frame, tables);
-            at = endOfScanData(b, size, at);
+        else if (marker == 0xDD) {
+            if (len != 2)
+                fault = "a JPEG restart interval of the wrong length";
+            else
+                frame.restartInterval = static_cast<int>(u16be(seg));
+        } else if (marker == 0xDA) {
+            JpegScan scan;
+            fault = jpegScanFault(seg, len, frame, tables, scan);
+            const size_t dataEnd = endOfScanData(b, size, at);
+            if (fault.empty() && dataEnd >= size)
+                return CUT_SHORT;
+            if (fault.empty() && !scanDataIsWhole(b, at, dataEnd, frame, scan))
+                fault = "the JPEG picture's data is damaged or cut short";
+            at = dataEnd;
             scanned = true;
         }
         if (!fault.empty())

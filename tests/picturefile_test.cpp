@@ -269,6 +269,14 @@ TEST_F(PictureFileTest, HeaderLiesAreRefused)
     noEnd.resize(noEnd.size() - 2); // without its end marker
     Bytes fourComponents = jpg;
     fourComponents[jpegFrameAt(jpg) + 5] = 4;
+    Bytes progressive = jpg;
+    progressive[jpegFrameAt(jpg) - 3] = 0xC2;
+    // Codes of all one bits in the middle of the data: no table has them.
+    Bytes allOnes = jpg;
+    for (size_t i = jpg.size() / 2; i < jpg.size() / 2 + 200; i += 2) {
+        allOnes[i] = 0xFF;
+        allOnes[i + 1] = 0x00;
+    }
 
     const struct {
         const char* name;
@@ -284,6 +292,8 @@ TEST_F(PictureFileTest, HeaderLiesAreRefused)
         {"info-size.bmp", infoSize, "a BMP header of 1000 bytes"},
         {"no-end.jpg", noEnd, "shorter than its header says"},
         {"four-components.jpg", fourComponents, "4 colour components"},
+        {"progressive.jpg", progressive, "a progressive JPEG picture"},
+        {"all-ones.jpg", allOnes, "data is damaged or cut short"},
     };
     for (const auto& c : cases)
         expectRefused(c.name, c.bytes, c.why);
