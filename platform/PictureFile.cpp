@@ -2,17 +2,19 @@
 
 #include <allegro.h>
 #include <jpgalleg.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <strings.h>
 #include <vector>
+
+#include "platform/WholeFile.h"
 
 namespace {
 
 // Far more than any picture within the side limit takes (a 4096 x 4096 BMP
 // of 32-bit pixels is 64 MiB): a larger file is not read into memory.
-const long FILE_SIZE_LIMIT = 80L << 20;
+const size_t FILE_SIZE_LIMIT = 80UL << 20;
 
 using Bytes = const unsigned char*;
 
@@ -541,30 +543,6 @@ std::string jpegFault(Bytes b, size_t size)
 
 // ---------------------------------------------------------------------------
 
-// The whole file in `bytes`; false when it cannot be opened (a missing file)
-// or read. A file over the limit is read as its first bytes only, which the
-// header checks then find too short or too long for what they claim.
-bool readFileBytes(const std::string& file, std::vector<unsigned char>& bytes, std::string& fault)
-{
-    FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in)
-        return false;
-    bytes.clear();
-    unsigned char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (static_cast<long>(bytes.size()) > FILE_SIZE_LIMIT) {
-            fault = "larger than any picture the game reads";
-            break;
-        }
-    }
-    if (std::ferror(in) && fault.empty())
-        fault = "the file cannot be read";
-    std::fclose(in);
-    return true;
-}
-
 void reportUnread(const std::string& file, const std::string& why)
 {
     std::fprintf(stderr, "%s: picture not read: %s\n", file.c_str(), why.c_str());
@@ -654,7 +632,7 @@ BITMAP* readPicture(const std::string& file, PictureReader reader)
 {
     std::vector<unsigned char> bytes;
     std::string fault;
-    if (!readFileBytes(file, bytes, fault))
+    if (!readFileWhole(file, bytes, FILE_SIZE_LIMIT, fault))
         return nullptr;
     if (fault.empty())
         fault = pictureFault(bytes.data(), bytes.size(), formatReadBy(reader, file));
