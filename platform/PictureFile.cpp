@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/WholeFile.h"
@@ -474,6 +475,16 @@ bool isJpegSegmentRead(unsigned char m)
     return m == 0xC4 || m == 0xDA || m == 0xDB || m == 0xDD || (m >= 0xE0 && m <= 0xEF) || m == 0xFE;
 }
 
+// JPGalleg reads only JFIF files: before the first scan there must be a
+// JFIF header, and every application segment 0 there must be one, of
+// version 1. (It gives up on any other, keeping what it allocated.)
+std::string jfifFault(Bytes seg, size_t len)
+{
+    if (len < 6 || std::memcmp(seg, "JFIF", 5) != 0 || seg[5] != 1)
+        return "a JPEG picture whose JFIF header is not one of version 1";
+    return "";
+}
+
 // JPGalleg decodes a sequential picture trusting every code of its data (a
 // damaged one writes outside the memory it allocated): so the data is
 // decoded here first, without the pixels, and a damaged one refused.
@@ -484,6 +495,7 @@ std::string jpegFault(Bytes b, size_t size)
     JpegFrame frame;
     JpegTables tables;
     bool scanned = false;
+    bool jfif = false;
     size_t at = 2;
     for (;;) {
         if (at >= size)
@@ -525,9 +537,12 @@ std::string jpegFault(Bytes b, size_t size)
                 fault = "a JPEG restart interval of the wrong length";
             else
                 frame.restartInterval = static_cast<int>(u16be(seg));
+        } else if (marker == 0xE0 && !scanned) {
+            fault = jfifFault(seg, len);
+            jfif = true;
         } else if (marker == 0xDA) {
             JpegScan scan;
-            fault = jpegScanFault(seg, len, frame, tables, scan);
+            fault = jfif ? jpegScanFault(seg, len, frame, tables, scan) : "a JPEG picture without its JFIF header";
             const size_t dataEnd = endOfScanData(b, size, at);
             if (fault.empty() && dataEnd >= size)
                 return CUT_SHORT;

@@ -269,6 +269,12 @@ TEST_F(PictureFileTest, HeaderLiesAreRefused)
     noEnd.resize(noEnd.size() - 2); // without its end marker
     Bytes fourComponents = jpg;
     fourComponents[jpegFrameAt(jpg) + 5] = 4;
+    Bytes notJfif = jpg;
+    notJfif[9] = '4'; // "JFI4"
+    Bytes jfifVersion2 = jpg;
+    jfifVersion2[11] = 2;
+    Bytes withoutJfif(jpg.begin(), jpg.begin() + 2);
+    withoutJfif.insert(withoutJfif.end(), jpg.begin() + 4 + (jpg[4] << 8 | jpg[5]), jpg.end());
     Bytes progressive = jpg;
     progressive[jpegFrameAt(jpg) - 3] = 0xC2;
     // Codes of all one bits in the middle of the data: no table has them.
@@ -292,6 +298,9 @@ TEST_F(PictureFileTest, HeaderLiesAreRefused)
         {"info-size.bmp", infoSize, "a BMP header of 1000 bytes"},
         {"no-end.jpg", noEnd, "shorter than its header says"},
         {"four-components.jpg", fourComponents, "4 colour components"},
+        {"not-jfif.jpg", notJfif, "JFIF header is not one of version 1"},
+        {"jfif-version-2.jpg", jfifVersion2, "JFIF header is not one of version 1"},
+        {"without-jfif.jpg", withoutJfif, "without its JFIF header"},
         {"progressive.jpg", progressive, "a progressive JPEG picture"},
         {"all-ones.jpg", allOnes, "data is damaged or cut short"},
     };
