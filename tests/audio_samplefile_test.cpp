@@ -13,24 +13,14 @@
 #include "audio/SampleFile.h"
 #include "tests/fixtures/audio/SoundFixture.h"
 #include "tests/support/AllegroTestEnvironment.h"
+#include "tests/support/DamagedBytes.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using Bytes = FileBytes;
 
 const size_t DATA_LENGTH_AT = 40; // in makeWav's files: fmt of 16 bytes, then data
 const size_t FORMAT_AT = 20;
-
-void putU32le(Bytes& b, size_t at, unsigned long v)
-{
-    for (int k = 0; k < 4; ++k)
-        b.at(at + k) = v >> (8 * k) & 0xFF;
-}
-void putU16le(Bytes& b, size_t at, unsigned v)
-{
-    b.at(at) = v & 0xFF;
-    b.at(at + 1) = v >> 8 & 0xFF;
-}
 
 Bytes goodWav(int channels = 1)
 {
@@ -46,15 +36,6 @@ Bytes with(Bytes b, size_t at, unsigned long value, int bytes)
         putU16le(b, at, static_cast<unsigned>(value));
     else
         putU32le(b, at, value);
-    return b;
-}
-
-Bytes randomBytes(size_t count, unsigned seed)
-{
-    std::srand(seed);
-    Bytes b(count);
-    for (unsigned char& c : b)
-        c = static_cast<unsigned char>(std::rand() >> 7);
     return b;
 }
 

@@ -15,10 +15,11 @@
 
 #include "platform/PictureFile.h"
 #include "tests/support/AllegroTestEnvironment.h"
+#include "tests/support/DamagedBytes.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using Bytes = FileBytes;
 
 Bytes fileBytes(const std::string& path)
 {
@@ -85,15 +86,6 @@ Bytes cutInHalf(Bytes b)
     return b;
 }
 
-Bytes randomBytes(size_t count, unsigned seed)
-{
-    std::srand(seed);
-    Bytes b(count);
-    for (unsigned char& c : b)
-        c = static_cast<unsigned char>(std::rand() >> 7);
-    return b;
-}
-
 // The header kept, everything after it random.
 Bytes randomAfterHeader(Bytes b, size_t header, unsigned seed)
 {
@@ -101,17 +93,6 @@ Bytes randomAfterHeader(Bytes b, size_t header, unsigned seed)
     for (size_t i = header; i < b.size(); ++i)
         b[i] = noise[i];
     return b;
-}
-
-void putU16le(Bytes& b, size_t at, unsigned v)
-{
-    b.at(at) = v & 0xFF;
-    b.at(at + 1) = v >> 8 & 0xFF;
-}
-void putU32le(Bytes& b, size_t at, unsigned long v)
-{
-    for (int k = 0; k < 4; ++k)
-        b.at(at + k) = v >> (8 * k) & 0xFF;
 }
 
 // The JPEG frame header's offset (its height follows the precision byte).

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "actors/Player.h"
-#include "app/main-Allegro.h"
 #include "audio/sound.h"
 #include "level/LevelFile.h"
 #include "level/Map.h"
@@ -55,10 +54,7 @@ int hundredthsAtTick(int tick) { return tick * 10 / 3; }
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     makeInputPathsAbsolute(*argc, *argv);
-    if (!startWindowedAllegro()) {
-        std::fprintf(stderr, "brasselwick fuzz: cannot start Allegro (no X display?): %s\n", allegro_error);
-        std::exit(2);
-    }
+    startWindowedAllegroOrExit();
     return 0;
 }
 

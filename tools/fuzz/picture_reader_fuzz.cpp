@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/main-Allegro.h"
 #include "platform/PictureFile.h"
 #include "tools/fuzz/FuzzInputs.h"
 
@@ -36,10 +35,7 @@ namespace {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     makeInputPathsAbsolute(*argc, *argv);
-    if (!startWindowedAllegro()) {
-        std::fprintf(stderr, "brasselwick fuzz: cannot start Allegro (no X display?): %s\n", allegro_error);
-        std::exit(2);
-    }
+    startWindowedAllegroOrExit();
     return 0;
 }
 
