@@ -136,8 +136,9 @@ std::string bmpFault(Bytes b, size_t size)
         return fault;
     if (!isBmpBitCount(bits))
         return "a BMP picture of " + std::to_string(bits) + " bits a pixel";
-    // kept out: Allegro's run-length decoder writes wherever the runs say,
-    // inside the picture or not; our pictures are uncompressed.
+    // Run-length compressed pictures are refused: Allegro's decoder writes
+    // wherever their runs say, inside the picture or not. Ours are
+    // uncompressed.
     if (compression != BI_RGB && !(compression == BI_BITFIELDS && (bits == 16 || bits == 32)))
         return "a BMP picture of compression " + std::to_string(compression) + " (only uncompressed ones are read)";
 
