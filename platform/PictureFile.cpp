@@ -21,7 +21,10 @@ using Bytes = const unsigned char*;
 
 unsigned u16le(Bytes b) { return b[0] | b[1] << 8; }
 unsigned u16be(Bytes b) { return b[0] << 8 | b[1]; }
-long u32le(Bytes b) { return static_cast<long>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<unsigned long>(b[3]) << 24); }
+long u32le(Bytes b)
+{
+    return static_cast<long>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<unsigned long>(b[3]) << 24);
+}
 long s32le(Bytes b) { return static_cast<int>(static_cast<unsigned>(u32le(b))); }
 
 const char* const CUT_SHORT = "the file is shorter than its header says";
@@ -97,7 +100,10 @@ const size_t BMP_FILE_HEADER = 14;
 const long BI_RGB = 0;
 const long BI_BITFIELDS = 3;
 
-bool isBmpBitCount(unsigned bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
+bool isBmpBitCount(unsigned bits)
+{
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
 
 std::string bmpFault(Bytes b, size_t size)
 {
@@ -407,7 +413,12 @@ bool blockIsWhole(ScanBits& bits, const HuffmanTable& dc, const HuffmanTable& ac
     return true;
 }
 
-int blocksAcross(int pixels, int sampling, int largest) { return ((pixels * sampling + largest - 1) / largest + 7) / 8; }
+// Blocks of 8 x 8 across `pixels` of a component sampled `sampling` times
+// where the most sampled one is sampled `largest` times.
+int blocksAcross(int pixels, int sampling, int largest)
+{
+    return ((pixels * sampling + largest - 1) / largest + 7) / 8;
+}
 
 // Decodes the codes of every block of the scan (not the pixels): each code
 // must be in its table, each block within its 64 coefficients, and the data

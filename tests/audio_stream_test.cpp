@@ -466,7 +466,8 @@ TEST_F(MusicStreamTest, DamagedSongsPlayWhatTheyHoldAndEnd)
         {"cut-in-its-headers.ogg", cutAt(smallSong, 200), false, 0.0},
         {"cut-in-half.ogg", cutAt(smallSong, smallSong.size() / 2), true, 1.0},
         {"noise-after-headers.ogg", noiseFrom(smallSong, 6000), true, 2.0},
-        {"cut-after-two-blocks.ogg", cutAt(largeSong, 2 * 0x20000 + 1000), true, 6.0 * (2 * 0x20000 + 1000) / largeSong.size()},
+        {"cut-after-two-blocks.ogg", cutAt(largeSong, 2 * 0x20000 + 1000), true,
+         6.0 * (2 * 0x20000 + 1000) / largeSong.size()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     enterScratchDir("brasselwick-picture-fuzz");
     const PictureFormat format = pictureFormatOf(data, size);
-    const char* name = format == PictureFormat::BMP ? "picture.bmp" : format == PictureFormat::JPEG ? "picture.jpg" : "picture.pcx";
+    const char* name = format == PictureFormat::BMP    ? "picture.bmp"
+                       : format == PictureFormat::JPEG ? "picture.jpg"
+                                                       : "picture.pcx";
     const PictureReader reader = format == PictureFormat::JPEG ? PictureReader::JPEG
                                  : format == PictureFormat::BMP ? PictureReader::BITMAP_BY_EXTENSION
                                                                 : PictureReader::PCX;
@@ -61,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!fault.empty())
         fail("a refused picture was read", fault);
     if (picture->w < 1 || picture->h < 1 || picture->w > PICTURE_SIDE_LIMIT || picture->h > PICTURE_SIDE_LIMIT)
-        fail("a picture beyond the size limit was read", std::to_string(picture->w) + " x " + std::to_string(picture->h));
+        fail("a picture beyond the size limit was read",
+             std::to_string(picture->w) + " x " + std::to_string(picture->h));
     destroy_bitmap(picture);
     return 0;
 }
