@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "audio/SampleFile.h"
 #include "audio/ogg.h"
 #include "platform/SettingsFile.h"
 
@@ -154,7 +155,7 @@ void sound_typ::loadSfxAndMusic()
         samples[i] = nullptr;
     }
     for (int i = 0; i < SFX_COUNT; ++i)
-        samples[i] = load_sample(EFFECT_FILES[i]);
+        samples[i] = readSample(EFFECT_FILES[i]);
     // The title song is opened now, silent until the title screen starts it.
     music.LoadOGG(TITLE_SONG);
     music.StopOGG();

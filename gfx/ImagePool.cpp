@@ -1,7 +1,6 @@
 #include "gfx/ImagePool.h"
 
 #include <allegro.h>
-#include <jpgalleg.h>
 
 #include "audio/sound.h"
 #include "platform/ScreenBitmaps.h"
@@ -91,21 +90,6 @@ std::vector<PictureFile> picturesOfGroup(int group)
         break;
     }
     return list;
-}
-
-// No palette is passed, so Allegro converts every picture to the screen's
-// colour depth as it loads it.
-BITMAP* readPicture(const std::string& file, PictureReader reader)
-{
-    switch (reader) {
-    case PictureReader::PCX:
-        return load_pcx(file.c_str(), nullptr);
-    case PictureReader::BITMAP_BY_EXTENSION:
-        return load_bitmap(file.c_str(), nullptr);
-    case PictureReader::JPEG:
-        return load_jpg(file.c_str(), nullptr);
-    }
-    return nullptr;
 }
 
 ImagePool::ImagePool() : tilePieces(), groupLoaded() {}

@@ -12,6 +12,7 @@
 struct BITMAP;
 
 #include "gfx/Theme.h"
+#include "platform/PictureFile.h"
 
 // The picture groups, by the number each is loaded with.
 enum ImageGroup {
@@ -30,10 +31,6 @@ enum ImageGroup {
 };
 const int TILE_PIECE_COUNT = 40;  // pieces per theme: a sheet of 10 x 4 pieces
 const int TILE_PIECE_SIZE = 4;    // pixels per side of a piece
-
-// Which loader reads a picture: load_pcx, load_bitmap (by the file's
-// extension) or load_jpg.
-enum class PictureReader { PCX, BITMAP_BY_EXTENSION, JPEG };
 
 // One file a group loads: a named picture, or (tileSheetTheme 0 to 2, no
 // name) a tile sheet that is cut into that theme's pieces and then freed.
@@ -67,9 +64,5 @@ private:
 
 // The files of one group, in loading order.
 std::vector<PictureFile> picturesOfGroup(int group);
-
-// Reads one picture with the given loader, converted to the screen's colour
-// depth; null when the file is missing or unreadable.
-BITMAP* readPicture(const std::string& file, PictureReader reader);
 
 extern ImagePool imagePool;

@@ -1,7 +1,8 @@
 #include "platform/ScreenPicture.h"
 
 #include <allegro.h>
-#include <jpgalleg.h>
+
+#include "platform/PictureFile.h"
 
 void clearToFallbackBackground(BITMAP* bmp) { clear_to_color(bmp, makecol(16, 12, 32)); }
 
@@ -23,11 +24,11 @@ void drawFallbackScreen(BITMAP* bmp, const std::vector<std::string>& lines)
 
 BITMAP* loadScreenPicture(const char* path, const std::function<void(BITMAP*)>& drawFallback)
 {
-    BITMAP* picture = load_jpg(path, nullptr);
+    BITMAP* picture = readPicture(path, PictureReader::JPEG);
     if (picture)
         return picture;
-    // A missing or unreadable picture must not leave the player lost: the
-    // same screen is drawn plainly in the library's font instead.
+    // A missing, refused or unreadable picture must not leave the player
+    // lost: the same screen is drawn plainly in the library's font instead.
     picture = create_bitmap(SCREEN_W, SCREEN_H);
     if (picture)
         drawFallback(picture);

@@ -37,3 +37,25 @@ bool replaceFileWhole(const std::string& path, const std::string& bytes, mode_t 
         unlink(temporary.c_str());
     return written;
 }
+
+bool readFileWhole(const std::string& path, std::vector<unsigned char>& bytes, size_t limit, std::string& fault)
+{
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in)
+        return false;
+    bytes.clear();
+    fault.clear();
+    unsigned char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (bytes.size() > limit) {
+            fault = "larger than the game reads";
+            break;
+        }
+    }
+    if (std::ferror(in) && fault.empty())
+        fault = "the file cannot be read";
+    std::fclose(in);
+    return true;
+}

@@ -433,6 +433,59 @@ TEST_F(MusicStreamTest, UnplayableFilesAreRefusedAndStaySilent)
     EXPECT_EQ(Loudness::of(g_sink->read(start, g_sink->frames()), g_sink->rate).loudSeconds(), 0.0);
 }
 
+// Songs damaged on the disk: cut in its headers, the song is refused and
+// silent; cut later, or with random bytes past its headers, it plays what it
+// holds and ends, as a song ends; never a crash.
+TEST_F(MusicStreamTest, DamagedSongsPlayWhatTheyHoldAndEnd)
+{
+    ScopedTempCwd cwd;
+    ToneSpec small;
+    small.seconds = 2.0;
+    ToneSpec large = small;
+    large.seconds = 6.0;
+    large.noise = 0.3; // several blocks of the file
+    large.quality = 1.0f;
+    const std::vector<unsigned char> smallSong = makeOgg(small), largeSong = makeOgg(large);
+    ASSERT_GT(largeSong.size(), 2u * 0x20000);
+    auto cutAt = [](std::vector<unsigned char> b, size_t size) {
+        b.resize(size);
+        return b;
+    };
+    auto noiseFrom = [](std::vector<unsigned char> b, size_t from) {
+        std::srand(17);
+        for (size_t i = from; i < b.size(); ++i)
+            b[i] = static_cast<unsigned char>(std::rand() >> 7);
+        return b;
+    };
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool opens;
+        double mostSeconds; // of music heard
+    } cases[] = {
+        {"cut-in-its-headers.ogg", cutAt(smallSong, 200), false, 0.0},
+        {"cut-in-half.ogg", cutAt(smallSong, smallSong.size() / 2), true, 1.0},
+        {"noise-after-headers.ogg", noiseFrom(smallSong, 6000), true, 2.0},
+        {"cut-after-two-blocks.ogg", cutAt(largeSong, 2 * 0x20000 + 1000), true,
+         6.0 * (2 * 0x20000 + 1000) / largeSong.size()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(c.name, c.bytes));
+        const long start = g_sink->frames();
+        ASSERT_EQ(music.LoadOGG(c.name), c.opens ? 0 : -1);
+        if (c.opens) {
+            const Loudness heard = Loudness::of(playToEnd(start), g_sink->rate);
+            EXPECT_LE(heard.loudSeconds(), c.mostSeconds * 1.1 + 0.4);
+        } else {
+            EXPECT_EQ(music.stream, nullptr);
+            ASSERT_TRUE(pumpFrames([] { music.LoopOGG(); }, g_sink->framesOf(0.5)));
+            EXPECT_EQ(Loudness::of(g_sink->read(start, g_sink->frames()), g_sink->rate).loudSeconds(), 0.0);
+        }
+        music.UnloadOGG();
+    }
+}
+
 TEST_F(MusicStreamTest, FileNamesAndGoingBack)
 {
     ScopedTempCwd cwd;

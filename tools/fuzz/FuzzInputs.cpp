@@ -1,11 +1,14 @@
 #include "tools/fuzz/FuzzInputs.h"
 
+#include <allegro.h>
 #include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "app/main-Allegro.h"
 
 namespace {
 
@@ -39,6 +42,14 @@ void makeInputPathsAbsolute(int argc, char** argv)
             continue;
         if (char* absolute = realpath(argv[i], nullptr))
             argv[i] = absolute; // kept for the whole run, as argv is
+    }
+}
+
+void startWindowedAllegroOrExit()
+{
+    if (!startWindowedAllegro()) {
+        std::fprintf(stderr, "brasselwick fuzz: cannot start Allegro (no X display?): %s\n", allegro_error);
+        std::exit(2);
     }
 }
 

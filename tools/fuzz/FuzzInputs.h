@@ -7,6 +7,10 @@
 // LLVMFuzzerInitialize.
 void makeInputPathsAbsolute(int argc, char** argv);
 
+// Starts Allegro in the game's windowed mode (it needs an X display) or
+// ends the run saying why; for the targets that draw or load pictures.
+void startWindowedAllegroOrExit();
+
 // Makes a scratch folder of the target's own and moves into it, the first
 // time it is called; later calls do nothing. The folder lies in memory where
 // /dev/shm exists (the game syncs what it writes, which costs nothing there).

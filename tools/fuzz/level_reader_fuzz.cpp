@@ -15,7 +15,6 @@
 #include <string>
 
 #include "actors/Player.h"
-#include "app/main-Allegro.h"
 #include "audio/sound.h"
 #include "level/LevelFile.h"
 #include "level/Map.h"
@@ -41,10 +40,24 @@ void restoreStartUpLevelGlobals()
     PLAYER_YSTART = 752;
 }
 
-void holdKeys(bool right, bool jump)
+// The hero's actions of a tick: Right, and Space now and then.
+TickInput heldActions(bool right, bool jump)
 {
-    key[KEY_RIGHT] = right;
-    key[KEY_SPACE] = jump;
+    TickInput input;
+    if (right)
+        input.bits |= actionBit(ACTION_RIGHT);
+    if (jump)
+        input.bits |= actionBit(ACTION_JUMP);
+    return input;
+}
+
+// The frame step and the drawing, as the level play runs them.
+void frame(GameState& state, Map& map)
+{
+    map.bringOnView(state);
+    state.beginFrame();
+    map.draw(state);
+    state.draw();
 }
 
 // Ticks happen every 3 1/3 hundredths of a second: the clock reads 0, 3, 6, 10, ...
@@ -55,10 +68,7 @@ int hundredthsAtTick(int tick) { return tick * 10 / 3; }
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     makeInputPathsAbsolute(*argc, *argv);
-    if (!startWindowedAllegro()) {
-        std::fprintf(stderr, "brasselwick fuzz: cannot start Allegro (no X display?): %s\n", allegro_error);
-        std::exit(2);
-    }
+    startWindowedAllegroOrExit();
     return 0;
 }
 
@@ -79,7 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_hSecCounter = 0;
     g_levelEdit = 0;
     commaHeldDown = false;
-    holdKeys(false, false);
 
     // The order of game_playLevel: world, map and editor, then the level file.
     GameState state;
@@ -89,19 +98,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     state.player.x = static_cast<float>(PLAYER_XSTART);
     state.player.y = static_cast<float>(PLAYER_YSTART);
 
-    map.draw(state);
-    state.draw();
+    frame(state, map);
     for (int tick = 0; tick < TICKS_PER_INPUT; ++tick) {
         g_hSecCounter = hundredthsAtTick(tick);
-        holdKeys(true, tick % 3 == 0);
         sound.playQueuedSounds();
-        state.update(map);
+        state.update(map, heldActions(true, tick % 3 == 0));
         maker.update(state, map);
     }
-    map.draw(state);
-    state.draw();
+    frame(state, map);
 
-    holdKeys(false, false);
     state.unloadAll();
     return 0;
 }
