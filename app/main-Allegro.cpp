@@ -9,7 +9,6 @@
 #include "audio/sound.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
-#include "platform/ConfigBytes.h"
 #include "platform/Controls.h"
 #include "platform/Gamepad.h"
 #include "platform/ScreenBitmaps.h"
@@ -34,7 +33,7 @@ int openGraphicsMode()
 // run writes the defaults.
 void readInputSettings()
 {
-    set_config_file(SETTINGS_FILE);
+    useSettings();
     controls.readSettings();
     gamepad.readSettings();
 }
@@ -63,11 +62,9 @@ int game_init()
         set_window_title("Brasselwick");
         set_display_switch_mode(SWITCH_BACKGROUND);
     }
-    // What an unfinished write left of "settings.ini" is undone, and a
-    // damaged file is mended before Allegro reads it (see ConfigBytes.h); the
-    // player's settings around the damage are kept.
+    // What an unfinished write left of "settings.ini" is undone; the first
+    // read mends a damaged file (see SettingsFile.h).
     restoreUnfinishedSettingsWrite();
-    mendBytesAllegroMisreads(SETTINGS_FILE);
     sound.initializeSoundCard();
     sound.loadSfxAndMusic();
     readInputSettings();

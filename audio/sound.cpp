@@ -102,9 +102,9 @@ void sound_typ::initializeSoundCard()
         volume[i] = 0;
         pan[i] = 0;
     }
-    // "settings.ini" stays the current configuration afterwards: the start-up
-    // reads the controls from it too, then writes it (writeSettingsNow).
-    set_config_file(SETTINGS_FILE);
+    // The settings stay the current configuration afterwards: the start-up
+    // reads the controls from them too, then writes them (writeSettingsNow).
+    useSettings();
     readVolumes();
     bool opened = false;
     for (const DriverAttempt& attempt : DRIVER_CHAIN) {
@@ -190,16 +190,16 @@ int sound_typ::effectVolume(int requested) const
     return static_cast<int>(std::clamp(scaled, 0L, static_cast<long>(VOLUME_MAX)));
 }
 
-void sound_typ::saveVolumes()
+bool sound_typ::saveVolumes()
 {
-    set_config_file(SETTINGS_FILE);
+    useSettings();
     set_config_int(AUDIO_SECTION, "maxvolumemaster", maxVolumeMaster);
     set_config_int(AUDIO_SECTION, "maxvolumesounds", maxVolumeSounds);
     set_config_int(AUDIO_SECTION, "maxvolumemusic", maxVolumeMusic);
     set_config_string(AUDIO_SECTION, MUTED_KEY, muted ? "1" : nullptr);
     // Written now rather than at exit, so the settings survive a program that
-    // is ended from outside; whole, through the journal.
-    writeSettingsNow();
+    // is ended from outside; whole, or not at all.
+    return writeSettingsNow();
 }
 
 void sound_typ::unloadSfxAndMusic()

@@ -68,8 +68,9 @@ public:
     void loadSong(int song);
     // Writes the volume settings to "settings.ini", then frees all audio.
     void unloadSfxAndMusic();
-    // Writes the volume settings and the mute to "settings.ini" now.
-    void saveVolumes();
+    // Writes the volume settings and the mute to "settings.ini" now; false
+    // when the file could not be written and stays as it was.
+    bool saveVolumes();
     // Takes the volumes and the mute from the current configuration file.
     void readVolumes();
     // The playing song's volume from the music and master settings, or 0

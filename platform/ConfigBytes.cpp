@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/WholeFile.h"
@@ -101,14 +99,11 @@ bool mendSectionLines(std::string& text)
     return cut;
 }
 
-bool mendBytesAllegroMisreads(const char* path)
+bool mendBytesAllegroMisreads(const char* path, std::size_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return true; // missing: Allegro reads an empty configuration
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return false;
+    std::string text, why;
+    if (readRegularFile(path, maxBytes, text, why) != FileRead::READ)
+        return true; // missing, or not a file the game reads: Allegro is not given it
     const bool replaced = replaceBytesAllegroMisreads(text);
     const bool cut = mendSectionLines(text);
     struct stat info {};

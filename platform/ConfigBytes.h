@@ -44,6 +44,8 @@ bool mendSectionLines(std::string& text);
 // and the rest of the file stays as it was, so a
 // player's settings survive the damage. The mended file replaces the old one
 // in one rename, so it is whole whenever the game stops. False when the file
-// still holds such bytes (it could not be read or rewritten); a missing or
-// clean file is left alone.
-bool mendBytesAllegroMisreads(const char* path);
+// still holds such bytes (it could not be rewritten); a missing or clean
+// file is left alone, and so is anything but a regular file of at most
+// `maxBytes` bytes (see readRegularFile), which the game never hands to
+// Allegro's reader.
+bool mendBytesAllegroMisreads(const char* path, std::size_t maxBytes);

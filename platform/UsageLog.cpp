@@ -15,6 +15,7 @@
 
 #include "platform/ConfigBytes.h"
 #include "platform/ConfigText.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -179,22 +180,6 @@ bool writeAll(int fd, const std::string& bytes, off_t offset)
     return true;
 }
 
-// The file the name leads to: a "log.txt" that is a link is replaced where
-// it points, and the link stays.
-std::string replacedPath()
-{
-    struct stat link;
-    if (lstat(USAGE_LOG, &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* resolved = realpath(USAGE_LOG, nullptr);
-        if (resolved) {
-            std::string path = resolved;
-            std::free(resolved);
-            return path;
-        }
-    }
-    return USAGE_LOG;
-}
-
 // A new file beside `target`, with the old file's permissions, that
 // `fillIn` writes; it then takes the old file's place in one rename, so a
 // game killed at any moment leaves the old file or the new one, whole.
@@ -252,7 +237,7 @@ bool countInPlainText(KeptLog& log, const char* key)
     config.set(USAGE_SECTION, key, next);
     const std::string bytes = config.text();
     const bool replaced =
-        replaceWhole(replacedPath(), log.info.st_mode, [&](int fd, const std::string&) { return writeAll(fd, bytes, 0); });
+        replaceWhole(pathBehindLink(USAGE_LOG), log.info.st_mode, [&](int fd, const std::string&) { return writeAll(fd, bytes, 0); });
     log.drop(); // the next count opens the new file, or reads this one again
     return replaced;
 }
@@ -263,7 +248,7 @@ bool countInPlainText(KeptLog& log, const char* key)
 bool countThroughAllegro(KeptLog& log, const char* key)
 {
     const std::string text = log.text;
-    const bool replaced = replaceWhole(replacedPath(), log.info.st_mode, [&](int fd, const std::string& temp) {
+    const bool replaced = replaceWhole(pathBehindLink(USAGE_LOG), log.info.st_mode, [&](int fd, const std::string& temp) {
         if (!writeAll(fd, text, 0))
             return false;
         set_config_file(temp.c_str());

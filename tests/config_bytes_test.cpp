@@ -10,6 +10,7 @@
 #include "platform/ConfigBytes.h"
 #include "platform/Controls.h"
 #include "platform/Gamepad.h"
+#include "platform/SettingsFile.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "tests/support/FileText.h"
 
@@ -74,7 +75,7 @@ TEST(ConfigBytesTest, DamagedSettingsAreMendedAroundTheDamageAndRead)
     const std::string damaged = "[audio]\nmaxvolumemusic = 99\ngarbage = " + HANGING +
                                 "\n\n[controls]\njump = K\n";
     writeFile("settings.ini", damaged);
-    ASSERT_TRUE(mendBytesAllegroMisreads("settings.ini"));
+    ASSERT_TRUE(mendBytesAllegroMisreads("settings.ini", SETTINGS_MAX_BYTES));
     std::string expected = damaged;
     expected[expected.find('\xff')] = '?';
     EXPECT_EQ(readFile("settings.ini"), expected) << "only the bad byte changes";
@@ -170,7 +171,7 @@ TEST(ConfigBytesTest, DamagedSettingsAreMendedSoTheyReadTheSameAfterEachWrite)
                                 "long-line.ini"}) {
         const std::string damaged = readFile(repoPath(std::string("tests/fixtures/settings/") + fixture));
         writeFile("settings.ini", damaged);
-        ASSERT_TRUE(mendBytesAllegroMisreads("settings.ini")) << fixture;
+        ASSERT_TRUE(mendBytesAllegroMisreads("settings.ini", SETTINGS_MAX_BYTES)) << fixture;
         EXPECT_EQ(readFile("settings.ini").find('\0'), std::string::npos) << fixture;
 
         auto readAll = [] {
@@ -195,13 +196,13 @@ TEST(ConfigBytesTest, DamagedSettingsAreMendedSoTheyReadTheSameAfterEachWrite)
 TEST(ConfigBytesTest, CleanOrMissingSettingsAreLeftAlone)
 {
     ScopedTempCwd cwd;
-    EXPECT_TRUE(mendBytesAllegroMisreads("settings.ini"));
+    EXPECT_TRUE(mendBytesAllegroMisreads("settings.ini", SETTINGS_MAX_BYTES));
     EXPECT_NE(access("settings.ini", F_OK), 0) << "a missing file is not made";
     const std::string clean = "[audio]\nname = caf\xc3\xa9\n";
     writeFile("settings.ini", clean);
     struct stat before{};
     ASSERT_EQ(stat("settings.ini", &before), 0);
-    EXPECT_TRUE(mendBytesAllegroMisreads("settings.ini"));
+    EXPECT_TRUE(mendBytesAllegroMisreads("settings.ini", SETTINGS_MAX_BYTES));
     struct stat after{};
     ASSERT_EQ(stat("settings.ini", &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "a clean file is not rewritten";

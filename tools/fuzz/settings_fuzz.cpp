@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     // As the start-up does: the bytes and lines Allegro's reader misreads are
     // mended.
-    if (!mendBytesAllegroMisreads(SETTINGS_FILE))
+    if (!mendBytesAllegroMisreads(SETTINGS_FILE, SETTINGS_MAX_BYTES))
         fail("a damaged file could not be mended", 0);
     checkUsable(readAsTheStartUpDoes());
     set_config_file(""); // Allegro writes the file, defaults included
