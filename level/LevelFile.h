@@ -5,6 +5,7 @@
 // number in lowercase hex ("c0" ... "cbf"), whose value lists the column's
 // cells from the bottom row up. Section "MonsterLayout" holds "Spawn_Points",
 // written empty and never read.
+#include <cstddef>
 #include <string>
 
 #include "platform/ScreenBitmaps.h"
@@ -18,6 +19,9 @@ const int LEVEL_MAX_PIXEL_WIDTH = 65536;            // 4096 columns of cells
 const int LEVEL_MAX_PIXEL_HEIGHT = 16384;           // 1024 rows of cells
 const long long LEVEL_MAX_PIXEL_AREA = 1LL << 28;   // a 512 MiB back buffer at 16 bits
 const int LEVEL_MAX_COLUMNS = 65536;                // "WIDTH"
+// The largest level file read: the most columns, each of the most rows and
+// its key, with room to spare. Anything larger reads as a missing file.
+const std::size_t LEVEL_MAX_FILE_BYTES = std::size_t(96) << 20;
 // The hero's start may lie outside the level, but not farther away than one
 // level size: actors pad the grid up to where they stand.
 const int LEVEL_MAX_START_X = LEVEL_MAX_PIXEL_WIDTH;   // |PLAYER_XSTART|

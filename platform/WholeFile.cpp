@@ -76,8 +76,8 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, std::str
     text.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return FileRead::MISSING;
+        if (errno == ENOENT || errno == ENOTDIR)
+            return FileRead::MISSING; // no such file, or a file where a folder of the path should be
         why = std::string("cannot be read (") + std::strerror(errno) + ")";
         return FileRead::REFUSED;
     }
