@@ -20,24 +20,6 @@ namespace {
 const char* const OLD_JOURNAL_TEMPORARY = "settings.ini.old.new";
 const char* const WRITE_TEMPORARY_SUFFIX = ".new";
 
-std::string identityOf(const struct stat& info)
-{
-    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) +
-           ":" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + ":" +
-           std::to_string(info.st_mode);
-}
-
-// Which file a name leads to, in which folder, and its state: a file changed
-// or replaced by another program, or the game moved to another folder, reads
-// differently.
-std::string fileIdentity(const char* path)
-{
-    struct stat folder, info;
-    const std::string where =
-        stat(".", &folder) == 0 ? std::to_string(folder.st_dev) + ":" + std::to_string(folder.st_ino) : "nowhere";
-    return where + " " + (stat(path, &info) == 0 ? identityOf(info) : "none");
-}
-
 // The working copy: a file in memory that Allegro reads and writes under a
 // name of /proc/self/fd.
 struct WorkingCopy {
@@ -45,8 +27,8 @@ struct WorkingCopy {
     std::string name;
     bool loaded = false;
     bool mayWrite = true;   // false while "settings.ini" is something the game could not read
-    std::string onDisk;     // the bytes "settings.ini" holds as far as the game knows
-    std::string identity;   // fileIdentity of "settings.ini" when it was read or written
+    FileRead found = FileRead::MISSING; // what "settings.ini" was when last read or written
+    std::string onDisk;     // the bytes it held then
 };
 
 WorkingCopy copy;
@@ -107,8 +89,8 @@ void readWorkingCopyFromDisk()
     if (read == FileRead::REFUSED)
         reportFileReadAsMissing(SETTINGS_FILE, why + ", and is left as it is");
     copy.mayWrite = read != FileRead::REFUSED;
+    copy.found = read;
     copy.onDisk = text;
-    copy.identity = fileIdentity(SETTINGS_FILE);
     copy.loaded = putInWorkingCopy(text);
 }
 
@@ -138,7 +120,11 @@ void useSettings()
         set_config_file(SETTINGS_FILE); // no memory for a copy: Allegro's own way
         return;
     }
-    if (!copy.loaded || fileIdentity(SETTINGS_FILE) != copy.identity)
+    // The file as it is now: one the player (or another copy of the game)
+    // changed since is read anew.
+    std::string text, why;
+    const FileRead read = readRegularFile(SETTINGS_FILE, SETTINGS_MAX_BYTES, text, why);
+    if (!copy.loaded || read != copy.found || text != copy.onDisk)
         readWorkingCopyFromDisk();
     set_config_file(copy.name.c_str());
 }
@@ -161,7 +147,7 @@ bool writeSettingsNow()
                      std::strerror(errno));
         return false;
     }
+    copy.found = FileRead::READ;
     copy.onDisk = bytes;
-    copy.identity = fileIdentity(SETTINGS_FILE);
     return true;
 }

@@ -35,9 +35,9 @@ void restoreUnfinishedSettingsWrite();
 
 // Makes the settings the current configuration, as set_config_file does
 // with "settings.ini": the configuration that was current is written out
-// first, then the working copy is read from "settings.ini" unless it holds
-// changes not yet on disk (a write that failed) and the file is the one it
-// was read from. Bytes that Allegro's reader misreads are mended in the file
+// first, then the working copy is read from "settings.ini" whenever the
+// file holds other bytes than when it was last read or written (changes
+// not yet on disk, after a write that failed, stay for the next write). Bytes that Allegro's reader misreads are mended in the file
 // first (see ConfigBytes.h).
 void useSettings();
 

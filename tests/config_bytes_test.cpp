@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "audio/sound.h"
 #include "platform/ConfigBytes.h"
 #include "platform/Controls.h"
 #include "platform/Gamepad.h"
@@ -207,6 +208,46 @@ TEST(ConfigBytesTest, CleanOrMissingSettingsAreLeftAlone)
     ASSERT_EQ(stat("settings.ini", &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "a clean file is not rewritten";
     EXPECT_EQ(readFile("settings.ini"), clean);
+}
+
+// What one start of the game does with "settings.ini": reads the volumes,
+// the keys and the gamepad's buttons, and writes the file back whole, the
+// defaults of missing names included.
+std::string startOnce()
+{
+    useSettings();
+    sound.readVolumes();
+    controls.readSettings();
+    gamepad.readSettings();
+    writeSettingsNow();
+    return readFile(SETTINGS_FILE);
+}
+
+// Found by the settings fuzz target: files that grew at every start, a block
+// of defaults added each time where Allegro's reader never finds it (the
+// section they belong to held no key, only another section line or a
+// comment below it, and Allegro's writer put them at the end of the file).
+// From the first write on, the file stays as it is, start after start.
+TEST(ConfigBytesTest, SettingsStayTheSameFromTheFirstWriteOn)
+{
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"an empty section, then a section with spaces in its brackets", "[gamepad]\n[ o ]\nback = none\nx\n"},
+        {"a form feed before a section line", "[controls]\n\f[ o ]\ngravity = 3\nx\n"},
+        {"an empty section above another", "[gamepad]\n[o]\nback = none\n"},
+        {"a comment alone in a section", "[gamepad]\n#mine\n[o]\nback = none\n"},
+        {"the player's own", readFile(repoPath("tests/fixtures/settings/players-own.ini"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedTempCwd cwd;
+        writeFile(SETTINGS_FILE, c.text);
+        const std::string first = startOnce();
+        for (int start = 2; start <= 4; ++start)
+            ASSERT_EQ(startOnce(), first) << "start " << start << " changed the file";
+    }
 }
 
 } // namespace
