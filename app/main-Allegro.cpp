@@ -6,13 +6,16 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/Progress.h"
 #include "audio/sound.h"
+#include "level/LevelFile.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
 #include "platform/Controls.h"
 #include "platform/Gamepad.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/SettingsFile.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -65,6 +68,11 @@ int game_init()
     // What an unfinished write left of "settings.ini" is undone; the first
     // read mends a damaged file (see SettingsFile.h).
     restoreUnfinishedSettingsWrite();
+    // A level save or a progress write that was killed left its temporary
+    // file; the file it was to replace is whole.
+    removeUnfinishedLevelSaves(".");
+    removeUnfinishedLevelSaves("Levels");
+    removeAbandonedTemporaryFiles(".", PROGRESS_FILE PROGRESS_TEMPORARY_SUFFIX);
     sound.initializeSoundCard();
     sound.loadSfxAndMusic();
     readInputSettings();

@@ -47,7 +47,7 @@ void saveLevelBytes(const std::string& fileName, const std::string& bytes)
     if (exists && access(fileName.c_str(), W_OK) != 0)
         return; // a level made read-only stays as it is, as Allegro's writer leaves it
     if (access(folderOf(fileName).c_str(), W_OK) == 0) {
-        replaceFileWhole(fileName, bytes, exists ? (old.st_mode & 07777) : 0644, ".saving");
+        replaceFileWhole(fileName, bytes, exists ? (old.st_mode & 07777) : 0644, LEVEL_SAVING_SUFFIX);
         return;
     }
     FILE* file = std::fopen(fileName.c_str(), "wb");
@@ -328,4 +328,9 @@ void readLevelFile(const std::string& fileName, Map& map, BackBufferMaker makeBa
             readColumns ? keys.string(columnKey(static_cast<int>(j)), DEFAULT_COLUMN_TEXT) : DEFAULT_COLUMN_TEXT;
         map.layout.back().assign(text, text + std::strlen(text));
     }
+}
+
+void removeUnfinishedLevelSaves(const std::string& folder)
+{
+    removeAbandonedTemporaryFiles(folder, std::string(".lvl") + LEVEL_SAVING_SUFFIX);
 }

@@ -68,3 +68,10 @@ void readLevelFile(const std::string& fileName, Map& map, BackBufferMaker makeBa
 // Writes `map` and the level globals to `fileName`, with `spawnPoints` as
 // the "Spawn_Points" value; keys of the file that this write does not set stay.
 void writeLevelFile(const Map& map, const std::string& fileName, const std::string& spawnPoints);
+
+// The temporary file of a level save ("NAME.lvl" + this), which a killed
+// save leaves behind.
+#define LEVEL_SAVING_SUFFIX ".saving"
+// At start-up: removes the temporary files that killed level saves left in
+// `folder` (see removeAbandonedTemporaryFiles).
+void removeUnfinishedLevelSaves(const std::string& folder);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -262,11 +263,30 @@ bool countThroughAllegro(KeptLog& log, const char* key)
     return replaced;
 }
 
+// A "log.txt" the counts cannot use is said once, when it is found: counting
+// stops while it stays as it is (the counts of a frame would say it again
+// at every frame otherwise).
+void sayLogNotCounted(const KeptLog& log, const char* why)
+{
+    static std::string saidFor;
+    const std::string found = std::string(why) + '\n' + log.text;
+    if (found == saidFor)
+        return;
+    saidFor = found;
+    std::fprintf(stderr, USAGE_LOG ": %s; the usage counts are not kept\n", why);
+}
+
 // Reads, adds one and writes while the lock is held.
 bool countLocked(KeptLog& log, const char* key)
 {
-    if (!readWhole(log, log.text) || !isConfigText(log.text))
+    if (!readWhole(log, log.text)) {
+        sayLogNotCounted(log, "not a small regular file");
         return false;
+    }
+    if (!isConfigText(log.text)) {
+        sayLogNotCounted(log, "not a counters file (damaged, or cut short in a line)");
+        return false;
+    }
     if (ConfigText::isPlain(log.text))
         return countInPlainText(log, key);
     return countThroughAllegro(log, key);

@@ -39,3 +39,11 @@ void reportFileReadAsMissing(const std::string& path, const std::string& why);
 // settings kept elsewhere and linked in are replaced there, and the link
 // stays); otherwise the name itself.
 std::string pathBehindLink(const std::string& path);
+
+// Removes what writes killed half way left in `folder`: regular files whose
+// names end in `ending` (".lvl.saving"), last written more than
+// ABANDONED_AFTER_SECONDS ago (a write takes well under a second, so one that
+// another copy of the game is making now is left alone). Returns how many
+// were removed.
+const int ABANDONED_AFTER_SECONDS = 60;
+int removeAbandonedTemporaryFiles(const std::string& folder, const std::string& ending);

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -399,6 +401,35 @@ TEST_F(LevelFileTest, ALevelThatIsNoFileReadsAsEmptyAndASaveLeavesIt)
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_ino, before.st_ino);
     }
+}
+
+// What a killed save left (NAME.lvl.saving) goes at the next start; a save
+// that another copy of the editor is making now, and files of other names,
+// stay.
+TEST_F(LevelFileTest, TheStartRemovesWhatKilledSavesLeft)
+{
+    ScopedTempCwd cwd;
+    const struct {
+        const char* name;
+        bool old;
+        bool stays;
+    } files[] = {
+        {"rock_9.lvl.saving", true, false},
+        {"mine.lvl.saving", true, false},
+        {"now.lvl.saving", false, true}, // being written by another copy
+        {"notes.saving", true, true},
+        {"rock_9.lvl", true, true},
+    };
+    for (const auto& f : files) {
+        writeFile(f.name, "[LevelLayout]\nWIDTH = 1\n");
+        if (f.old) {
+            struct timeval times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+            ASSERT_EQ(utimes(f.name, times), 0);
+        }
+    }
+    removeUnfinishedLevelSaves(".");
+    for (const auto& f : files)
+        EXPECT_EQ(std::filesystem::exists(f.name), f.stays) << f.name;
 }
 
 // A full disk: the save cannot be written whole, so the old level stays
