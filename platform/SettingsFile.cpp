@@ -28,6 +28,7 @@ struct WorkingCopy {
     bool loaded = false;
     bool mayWrite = true;   // false while "settings.ini" is something the game could not read
     FileRead found = FileRead::MISSING; // what "settings.ini" was when last read or written
+    std::string refusedWhy; // and why it was refused, if it was
     std::string onDisk;     // the bytes it held then
 };
 
@@ -81,6 +82,24 @@ std::string workingCopyBytes()
     return bytes;
 }
 
+// Puts the working copy in the shape Allegro's writer gives it (a key
+// added and taken away again makes it write the file), then sets its
+// sections apart (see separateSections): what Allegro's reader and writer
+// make of the lines is then known before the game sets a key, so every key
+// it adds lands in its own section and the file, once written, stays as it
+// is start after start.
+void tidyWorkingCopy()
+{
+    static const char* const TIDY_KEY = "brasselwick_tidy";
+    set_config_file(copy.name.c_str());
+    set_config_string(nullptr, TIDY_KEY, "1");
+    set_config_string(nullptr, TIDY_KEY, nullptr);
+    set_config_file("");
+    std::string text = workingCopyBytes();
+    if (separateSections(text))
+        putInWorkingCopy(text);
+}
+
 void readWorkingCopyFromDisk()
 {
     mendBytesAllegroMisreads(SETTINGS_FILE, SETTINGS_MAX_BYTES);
@@ -90,8 +109,11 @@ void readWorkingCopyFromDisk()
         reportFileReadAsMissing(SETTINGS_FILE, why + ", and is left as it is");
     copy.mayWrite = read != FileRead::REFUSED;
     copy.found = read;
+    copy.refusedWhy = read == FileRead::REFUSED ? why : "";
     copy.onDisk = text;
     copy.loaded = putInWorkingCopy(text);
+    if (copy.loaded && !text.empty())
+        tidyWorkingCopy();
 }
 
 // The mode of a new file as Allegro's writer would make it: all may read and
@@ -124,7 +146,8 @@ void useSettings()
     // changed since is read anew.
     std::string text, why;
     const FileRead read = readRegularFile(SETTINGS_FILE, SETTINGS_MAX_BYTES, text, why);
-    if (!copy.loaded || read != copy.found || text != copy.onDisk)
+    if (!copy.loaded || read != copy.found || (read == FileRead::REFUSED && why != copy.refusedWhy) ||
+        text != copy.onDisk)
         readWorkingCopyFromDisk();
     set_config_file(copy.name.c_str());
 }
@@ -148,6 +171,7 @@ bool writeSettingsNow()
         return false;
     }
     copy.found = FileRead::READ;
+    copy.refusedWhy.clear();
     copy.onDisk = bytes;
     return true;
 }

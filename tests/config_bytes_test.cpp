@@ -239,6 +239,12 @@ TEST(ConfigBytesTest, SettingsStayTheSameFromTheFirstWriteOn)
         {"an empty section above another", "[gamepad]\n[o]\nback = none\n"},
         {"a comment alone in a section", "[gamepad]\n#mine\n[o]\nback = none\n"},
         {"the player's own", readFile(repoPath("tests/fixtures/settings/players-own.ini"))},
+        // Found by the fuzz target's four starts: a last key whose value
+        // Allegro's reader drops, a carriage return that splits a line, and
+        // a section line with a blank between its brackets.
+        {"a last key whose value is lost", readFile(repoPath("tests/fixtures/settings/grows-empty-last-value.ini"))},
+        {"a carriage return inside a line", readFile(repoPath("tests/fixtures/settings/grows-carriage-return.ini"))},
+        {"a blank inside a section's brackets", readFile(repoPath("tests/fixtures/settings/grows-spaced-section.ini"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

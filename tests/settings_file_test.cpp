@@ -40,9 +40,9 @@ void writeMusicVolume(int volume)
 TEST(SettingsFileTest, AWriteReachesTheFileAndLeavesNoJournal)
 {
     ScopedTempCwd cwd;
-    writeFile(SETTINGS_FILE, "[audio]\nmaxvolumemusic = 127\n[controls]\njump = K\n");
+    writeFile(SETTINGS_FILE, "[audio]\nmaxvolumemusic = 127\n\n[controls]\njump = K\n");
     writeMusicVolume(40);
-    EXPECT_EQ(readFile(SETTINGS_FILE), "[audio]\nmaxvolumemusic = 40\n[controls]\njump = K\n");
+    EXPECT_EQ(readFile(SETTINGS_FILE), "[audio]\nmaxvolumemusic = 40\n\n[controls]\njump = K\n");
     EXPECT_FALSE(exists(SETTINGS_JOURNAL));
     EXPECT_FALSE(exists("settings.ini.old.new"));
 }
