@@ -124,7 +124,8 @@ bool holdsEmptyValue(std::string_view line)
     if (first == std::string_view::npos || line[first] == '#' || line[first] == '\r')
         return false;
     const size_t equals = line.find('=');
-    return equals == std::string_view::npos || line.find_first_not_of(" \t\f\v\r", equals + 1) == std::string_view::npos;
+    return equals == std::string_view::npos ||
+           line.find_first_not_of(" \t\f\v\r", equals + 1) == std::string_view::npos;
 }
 
 } // namespace

@@ -37,8 +37,10 @@ void restoreUnfinishedSettingsWrite();
 // with "settings.ini": the configuration that was current is written out
 // first, then the working copy is read from "settings.ini" whenever the
 // file holds other bytes than when it was last read or written (changes
-// not yet on disk, after a write that failed, stay for the next write). Bytes that Allegro's reader misreads are mended in the file
-// first (see ConfigBytes.h).
+// not yet on disk, after a write that failed, stay for the next write).
+// Read, the file is mended first (see ConfigBytes.h), and the copy put in
+// the shape Allegro writes with its sections set apart, so that it stays the
+// same from its first write on.
 void useSettings();
 
 // Writes the current configuration to disk whole when it is the settings

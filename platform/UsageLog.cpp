@@ -238,7 +238,8 @@ bool countInPlainText(KeptLog& log, const char* key)
     config.set(USAGE_SECTION, key, next);
     const std::string bytes = config.text();
     const bool replaced =
-        replaceWhole(pathBehindLink(USAGE_LOG), log.info.st_mode, [&](int fd, const std::string&) { return writeAll(fd, bytes, 0); });
+        replaceWhole(pathBehindLink(USAGE_LOG), log.info.st_mode,
+                     [&](int fd, const std::string&) { return writeAll(fd, bytes, 0); });
     log.drop(); // the next count opens the new file, or reads this one again
     return replaced;
 }
@@ -249,7 +250,8 @@ bool countInPlainText(KeptLog& log, const char* key)
 bool countThroughAllegro(KeptLog& log, const char* key)
 {
     const std::string text = log.text;
-    const bool replaced = replaceWhole(pathBehindLink(USAGE_LOG), log.info.st_mode, [&](int fd, const std::string& temp) {
+    const std::string target = pathBehindLink(USAGE_LOG);
+    const bool replaced = replaceWhole(target, log.info.st_mode, [&](int fd, const std::string& temp) {
         if (!writeAll(fd, text, 0))
             return false;
         set_config_file(temp.c_str());
