@@ -20,6 +20,9 @@ const int LABEL_X = 200, VALUE_X = 520, BAR_WIDTH = 240, BAR_HEIGHT = 24;
 
 const char* const ROW_LABELS[OPTION_ROWS] = {"Music", "Effects", "Sound"};
 
+// How long the screen says that the settings could not be saved.
+const int NOT_SAVED_NOTICE_HSECS = 250;
+
 bool menuKeyHeld(MenuKey menuKey)
 {
     switch (menuKey) {
@@ -178,6 +181,25 @@ void OptionsScreen::draw(BITMAP* target) const
                           PANEL_BOTTOM - 70, 2, hint);
 }
 
+namespace {
+
+// A save that failed (a full disk, a read-only folder) is said on the screen
+// for a moment before the title comes back: the game plays on with the new
+// settings, but the next start will not have them.
+void sayNotSaved(BITMAP* frame)
+{
+    if (!frame)
+        return;
+    drawScaledTextCentred(frame, "The settings could not be saved", frame->w / 2, PANEL_BOTTOM - 150, 2,
+                          makecol(255, 140, 120));
+    showFullScreen(frame);
+    const int until = g_hSecCounter + NOT_SAVED_NOTICE_HSECS;
+    while (g_hSecCounter < until && !g_closeRequested)
+        pumpAndRest();
+}
+
+} // namespace
+
 void showOptions(BITMAP* backdrop)
 {
     BITMAP* frame = create_bitmap(SCREEN_W, SCREEN_H);
@@ -201,7 +223,8 @@ void showOptions(BITMAP* backdrop)
     } while (!options.pass(g_hSecCounter));
     while (key[KEY_ESC])
         pumpAndRest();
-    sound.saveVolumes();
+    if (!sound.saveVolumes())
+        sayNotSaved(frame);
     if (frame)
         destroy_bitmap(frame);
 }

@@ -1,10 +1,10 @@
 #include "app/Progress.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "platform/WholeFile.h"
@@ -15,31 +15,17 @@ const char* const PROGRESS_HEADING = "Brasselwick progress 1";
 
 // Six levels make a file of a few hundred bytes; anything much larger is some
 // other file.
-const long PROGRESS_MAX_BYTES = 64 * 1024;
+const size_t PROGRESS_MAX_BYTES = 64 * 1024;
 
 // Nine digits: more than a year of play, and no overflow of an int.
 const size_t MAX_TICK_DIGITS = 9;
 
-// The whole file, or false when it is missing, not a small regular file, or
-// cannot be read. Opened without waiting, so a pipe in its place is refused
-// rather than waited on.
-bool readSmallFile(const std::string& path, std::string& text)
+const LevelRecord* findRecord(const std::vector<LevelRecord>& records, const std::string& level)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= PROGRESS_MAX_BYTES;
-    if (ok) {
-        char buffer[4096];
-        ssize_t got;
-        while ((got = read(fd, buffer, sizeof buffer)) > 0 &&
-               text.size() <= static_cast<size_t>(PROGRESS_MAX_BYTES))
-            text.append(buffer, static_cast<size_t>(got));
-        ok = got == 0;
-    }
-    close(fd);
-    return ok;
+    for (const LevelRecord& record : records)
+        if (record.level == level)
+            return &record;
+    return nullptr;
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -67,9 +53,12 @@ bool parseRecordLine(std::string_view line, LevelRecord& record)
     return true;
 }
 
+// The records of every line that reads as one; false when a line does not,
+// or the file is not the game's (its first line is not the heading).
 bool parseProgress(std::string_view text, std::vector<LevelRecord>& records)
 {
     bool headingSeen = false;
+    bool whole = true;
     while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -78,22 +67,41 @@ bool parseProgress(std::string_view text, std::vector<LevelRecord>& records)
             line.remove_suffix(1);
         if (!headingSeen) {
             if (line != PROGRESS_HEADING)
-                return false;
+                return false; // another program's file: not one record of it is ours
             headingSeen = true;
             continue;
         }
         if (line.empty())
             continue;
         LevelRecord record;
-        if (!parseRecordLine(line, record))
-            return false;
         // The game never writes a level twice: a second line is not ours.
-        for (const LevelRecord& earlier : records)
-            if (earlier.level == record.level)
-                return false;
+        if (!parseRecordLine(line, record) || findRecord(records, record.level)) {
+            whole = false;
+            continue;
+        }
         records.push_back(record);
     }
-    return headingSeen;
+    return headingSeen && whole;
+}
+
+// A file that could not be read whole is kept beside the new one, once, so
+// a win never erases what the game could not read: a second link to it
+// under the name PROGRESS_DAMAGED_SUFFIX marks. True when the new file may
+// be written: the old one is kept, or every record it held was read and a
+// copy is kept from before.
+bool keepDamagedFile(const Progress& progress, const std::string& path)
+{
+    const std::string kept = path + PROGRESS_DAMAGED_SUFFIX;
+    if (link(path.c_str(), kept.c_str()) == 0) {
+        std::fprintf(stderr, "%s: %s; kept as %s\n", path.c_str(), progress.damage.c_str(), kept.c_str());
+        return true;
+    }
+    if (errno == EEXIST && progress.found == ProgressFile::DAMAGED)
+        return true;
+    std::fprintf(stderr, "%s: %s, and cannot be kept as %s (%s); the win is not recorded\n", path.c_str(),
+                 progress.damage.c_str(), kept.c_str(), errno == EEXIST ? "a file of that name is kept already"
+                                                                         : std::strerror(errno));
+    return false;
 }
 
 } // namespace
@@ -101,12 +109,17 @@ bool parseProgress(std::string_view text, std::vector<LevelRecord>& records)
 bool Progress::load(const std::string& path)
 {
     records.clear();
+    damage.clear();
     std::string text;
-    if (!readSmallFile(path, text) || !parseProgress(text, records)) {
-        records.clear();
-        return false;
+    switch (readRegularFile(path, PROGRESS_MAX_BYTES, text, damage)) {
+    case FileRead::MISSING: found = ProgressFile::MISSING; return false;
+    case FileRead::REFUSED: found = ProgressFile::UNREADABLE; return false;
+    case FileRead::READ: break;
     }
-    return true;
+    found = parseProgress(text, records) ? ProgressFile::GOOD : ProgressFile::DAMAGED;
+    if (found == ProgressFile::DAMAGED)
+        damage = records.empty() ? "not a progress file the game can read" : "some lines cannot be read";
+    return !records.empty() || found == ProgressFile::GOOD;
 }
 
 bool Progress::save(const std::string& path) const
@@ -115,16 +128,10 @@ bool Progress::save(const std::string& path) const
     for (const LevelRecord& record : records)
         text += std::to_string(record.bestTicks) + " " + record.level + "\n";
 
-    return replaceFileWhole(path, text, 0644, ".tmp");
+    return replaceFileWhole(path, text, 0644, PROGRESS_TEMPORARY_SUFFIX);
 }
 
-const LevelRecord* Progress::find(const std::string& level) const
-{
-    for (const LevelRecord& record : records)
-        if (record.level == level)
-            return &record;
-    return nullptr;
-}
+const LevelRecord* Progress::find(const std::string& level) const { return findRecord(records, level); }
 
 bool Progress::noteWin(const std::string& level, int ticks)
 {
@@ -146,8 +153,14 @@ void recordLevelWon(const std::string& level, int ticks, const std::string& path
 {
     Progress progress;
     progress.load(path);
-    if (progress.noteWin(level, ticks))
-        progress.save(path);
+    if (!progress.noteWin(level, ticks))
+        return;
+    if (progress.found == ProgressFile::DAMAGED || progress.found == ProgressFile::UNREADABLE)
+        if (!keepDamagedFile(progress, path))
+            return;
+    if (!progress.save(path))
+        std::fprintf(stderr, "%s: cannot be written (%s); the win is not recorded\n", path.c_str(),
+                     std::strerror(errno));
 }
 
 std::string levelTimeText(int ticks)

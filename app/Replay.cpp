@@ -1,8 +1,10 @@
 #include "app/Replay.h"
 
 #include <cctype>
-#include <fstream>
+#include <cstdlib>
 #include <sstream>
+
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ const KeyName KEY_NAMES[] = {
 // of over three days) that keep every tick count within an int.
 const long MAX_RUN_TICKS = 1000000;
 const long MAX_TOTAL_TICKS = 10000000;
+// The longest replay file read: ten bytes for each tick of the longest replay
+// leaves room for any comments. A larger file is refused unread.
+const std::size_t REPLAY_MAX_BYTES = 10 * MAX_TOTAL_TICKS;
 
 bool keyBit(char letter, unsigned& bit)
 {
@@ -39,6 +44,7 @@ bool Replay::parse(const std::string& text, std::string& error)
 {
     seed = 0;
     runs.clear();
+    long total = 0; // the ticks so far: length() would count them again at every line
     std::istringstream lines(text);
     std::string line;
     for (int lineNumber = 1; std::getline(lines, line); ++lineNumber) {
@@ -76,10 +82,11 @@ bool Replay::parse(const std::string& text, std::string& error)
                 keys |= bit;
             }
         }
-        if (length() + ticks > MAX_TOTAL_TICKS) {
+        if (total + ticks > MAX_TOTAL_TICKS) {
             error = where + "the replay is longer than 10000000 ticks";
             return false;
         }
+        total += ticks;
         append(static_cast<int>(ticks), keys);
     }
     return true;
@@ -87,14 +94,13 @@ bool Replay::parse(const std::string& text, std::string& error)
 
 bool Replay::load(const std::string& path, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
+    std::string text, why;
+    switch (readRegularFile(path, REPLAY_MAX_BYTES, text, why)) {
+    case FileRead::MISSING: error = "cannot read " + path; return false;
+    case FileRead::REFUSED: error = "cannot read " + path + ": " + why; return false;
+    case FileRead::READ: break;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!parse(text.str(), error)) {
+    if (!parse(text, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -7,14 +7,16 @@
 #include <ctime>
 
 #include "app/PlayerInput.h"
+#include "app/Progress.h"
 #include "audio/sound.h"
+#include "level/LevelFile.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
-#include "platform/ConfigBytes.h"
 #include "platform/Controls.h"
 #include "platform/Gamepad.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/SettingsFile.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ int openGraphicsMode()
 // run writes the defaults.
 void readInputSettings()
 {
-    set_config_file(SETTINGS_FILE);
+    useSettings();
     controls.readSettings();
     gamepad.readSettings();
 }
@@ -64,11 +66,14 @@ int game_init()
         set_window_title("Brasselwick");
         set_display_switch_mode(SWITCH_BACKGROUND);
     }
-    // What an unfinished write left of "settings.ini" is undone, and a
-    // damaged file is mended before Allegro reads it (see ConfigBytes.h); the
-    // player's settings around the damage are kept.
+    // What an unfinished write left of "settings.ini" is undone; the first
+    // read mends a damaged file (see SettingsFile.h).
     restoreUnfinishedSettingsWrite();
-    mendBytesAllegroMisreads(SETTINGS_FILE);
+    // A level save or a progress write that was killed left its temporary
+    // file; the file it was to replace is whole.
+    removeUnfinishedLevelSaves(".");
+    removeUnfinishedLevelSaves("Levels");
+    removeAbandonedTemporaryFiles(".", PROGRESS_FILE PROGRESS_TEMPORARY_SUFFIX);
     sound.initializeSoundCard();
     sound.loadSfxAndMusic();
     readInputSettings();

@@ -98,7 +98,8 @@ int volumeSetting(const char* name, int defaultValue)
 
 sound_typ::sound_typ()
     : samples(), volume(), pan(), maxVolumeSounds(DEFAULT_VOLUME_SOUNDS), maxVolumeMusic(DEFAULT_VOLUME_MUSIC),
-      maxVolumeMaster(DEFAULT_VOLUME_MASTER), loopMusic(0), voiceCount(0), muted(false)
+      maxVolumeMaster(DEFAULT_VOLUME_MASTER), loopMusic(0), voiceCount(0), muted(false),
+      noDevice(false)
 {
 }
 
@@ -109,10 +110,11 @@ void sound_typ::initializeSoundCard()
         volume[i] = 0;
         pan[i] = 0;
     }
-    // "settings.ini" stays the current configuration afterwards: the start-up
-    // reads the controls from it too, then writes it (writeSettingsNow).
-    set_config_file(SETTINGS_FILE);
+    // The settings stay the current configuration afterwards: the start-up
+    // reads the controls from them too, then writes them (writeSettingsNow).
+    useSettings();
     readVolumes();
+    const std::string chosen = get_config_string(AUDIO_SECTION, "lastUsed", "");
     bool opened = false;
     for (const DriverAttempt& attempt : DRIVER_CHAIN) {
         set_config_string(AUDIO_SECTION, "lastUsed", attempt.name);
@@ -123,20 +125,25 @@ void sound_typ::initializeSoundCard()
             break;
         }
     }
-    if (!opened) {
-        set_config_string(AUDIO_SECTION, "lastUsed", "NONE");
-        maxVolumeMusic = 0;
-        maxVolumeSounds = 0;
-    }
+    // A start without a device plays in silence and keeps what the player
+    // set: the volumes, and the driver that worked before ("NONE" only when
+    // none ever did), for the next start that finds the device again.
+    noDevice = !opened;
+    if (noDevice)
+        set_config_string(AUDIO_SECTION, "lastUsed", chosen.empty() ? "NONE" : chosen.c_str());
 }
 
-// The volumes a start without a sound device wrote (music and effects 0) are
-// not the player's: read back, they would keep the game silent for ever once
-// a device is there again. After such a start the defaults come back.
+// The volumes a start without a sound device wrote in earlier versions
+// (music and effects 0, driver "NONE") are not the player's: read back, they
+// would keep the game silent for ever once a device is there again. After
+// such a start the defaults come back.
 void sound_typ::readVolumes()
 {
     muted = get_config_int(AUDIO_SECTION, MUTED_KEY, 0) != 0;
-    if (std::string(get_config_string(AUDIO_SECTION, "lastUsed", "")) == "NONE") {
+    const bool silentStartWrote = std::string(get_config_string(AUDIO_SECTION, "lastUsed", "")) == "NONE" &&
+                                  get_config_int(AUDIO_SECTION, "maxvolumemusic", -1) == 0 &&
+                                  get_config_int(AUDIO_SECTION, "maxvolumesounds", -1) == 0;
+    if (silentStartWrote) {
         maxVolumeMaster = DEFAULT_VOLUME_MASTER;
         maxVolumeSounds = DEFAULT_VOLUME_SOUNDS;
         maxVolumeMusic = DEFAULT_VOLUME_MUSIC;
@@ -171,7 +178,10 @@ void sound_typ::loadSong(int song)
     applyMusicVolume();
 }
 
-void sound_typ::applyMusicVolume() { music.NewVol(muted ? 0 : (maxVolumeMusic * maxVolumeMaster) >> 8); }
+void sound_typ::applyMusicVolume()
+{
+    music.NewVol(muted || noDevice ? 0 : (maxVolumeMusic * maxVolumeMaster) >> 8);
+}
 
 void sound_typ::setMuted(bool on)
 {
@@ -190,23 +200,23 @@ void sound_typ::setMuted(bool on)
 // loudest voice.
 int sound_typ::effectVolume(int requested) const
 {
-    if (muted)
+    if (muted || noDevice)
         return 0;
     const long scaled = static_cast<long>(requested) * maxVolumeSounds * maxVolumeMaster /
                         (DEFAULT_VOLUME_SOUNDS * DEFAULT_VOLUME_MASTER);
     return static_cast<int>(std::clamp(scaled, 0L, static_cast<long>(VOLUME_MAX)));
 }
 
-void sound_typ::saveVolumes()
+bool sound_typ::saveVolumes()
 {
-    set_config_file(SETTINGS_FILE);
+    useSettings();
     set_config_int(AUDIO_SECTION, "maxvolumemaster", maxVolumeMaster);
     set_config_int(AUDIO_SECTION, "maxvolumesounds", maxVolumeSounds);
     set_config_int(AUDIO_SECTION, "maxvolumemusic", maxVolumeMusic);
     set_config_string(AUDIO_SECTION, MUTED_KEY, muted ? "1" : nullptr);
     // Written now rather than at exit, so the settings survive a program that
-    // is ended from outside; whole, through the journal.
-    writeSettingsNow();
+    // is ended from outside; whole, or not at all.
+    return writeSettingsNow();
 }
 
 void sound_typ::unloadSfxAndMusic()

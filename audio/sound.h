@@ -59,19 +59,22 @@ public:
     int loopMusic;
     int voiceCount;
     bool muted; // music and effects silent, the settings kept
+    bool noDevice; // no sound device opened this start: silent, the player's settings kept
 
     sound_typ();
     // Reads the volume settings and the mute back from "settings.ini", then
     // opens the first digital driver that works, recording each one tried as
-    // "lastUsed"; with none, "NONE" and silence.
+    // "lastUsed"; with none, silence, and the player's volumes and driver
+    // stay as they were in the file ("NONE" when the file named none).
     void initializeSoundCard();
     void loadSfxAndMusic();
     // Songs -1 (the previous one) to 4; any number sets the music volume.
     void loadSong(int song);
     // Writes the volume settings to "settings.ini", then frees all audio.
     void unloadSfxAndMusic();
-    // Writes the volume settings and the mute to "settings.ini" now.
-    void saveVolumes();
+    // Writes the volume settings and the mute to "settings.ini" now; false
+    // when the file could not be written and stays as it was.
+    bool saveVolumes();
     // Takes the volumes and the mute from the current configuration file.
     void readVolumes();
     // The playing song's volume from the music and master settings, or 0

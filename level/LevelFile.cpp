@@ -50,7 +50,7 @@ void saveLevelBytes(const std::string& fileName, const std::string& bytes)
     if (exists && access(fileName.c_str(), W_OK) != 0)
         return; // a level made read-only stays as it is, as Allegro's writer leaves it
     if (access(folderOf(fileName).c_str(), W_OK) == 0) {
-        replaceFileWhole(fileName, bytes, exists ? (old.st_mode & 07777) : 0644, ".saving");
+        replaceFileWhole(fileName, bytes, exists ? (old.st_mode & 07777) : 0644, LEVEL_SAVING_SUFFIX);
         return;
     }
     FILE* file = std::fopen(fileName.c_str(), "wb");
@@ -85,8 +85,8 @@ public:
     explicit LayoutKeys(const std::string& fileName)
     {
         std::string text;
-        bool mended = false;
-        tabled = readPlainText(fileName, text, mended);
+        bool mended = false, refused = false;
+        tabled = readPlainText(fileName, text, mended, refused);
         // Either way the configuration that was current is written out first.
         set_config_file(tabled || mended ? "" : fileName.c_str());
         if (tabled) {
@@ -142,25 +142,26 @@ public:
 
     // The bytes Allegro would read: nothing for a missing file, the whole of
     // a regular file. False when only Allegro itself reads the file alike;
-    // `mended` when the bytes it would misread were replaced in `text`.
-    static bool readPlainText(const std::string& fileName, std::string& text, bool& mended)
+    // `mended` when the bytes it would misread were replaced in `text`. A
+    // file that is not a regular file of a level's size (a folder, a pipe, a
+    // device) reads as a missing one, never handed to Allegro, with a line
+    // on standard error; `refused` says so.
+    static bool readPlainText(const std::string& fileName, std::string& text, bool& mended, bool& refused)
     {
+        refused = false;
         if (fileName.find('#') != std::string::npos)
             return false;
-        struct stat info;
-        if (stat(fileName.c_str(), &info) != 0)
-            return errno == ENOENT || errno == ENOTDIR;
-        if (!S_ISREG(info.st_mode))
-            return false;
-        FILE* file = std::fopen(fileName.c_str(), "rb");
-        if (!file)
-            return false;
-        text.resize(static_cast<size_t>(info.st_size));
-        const size_t got = std::fread(&text[0], 1, text.size(), file);
-        const bool whole = got == text.size() && std::fgetc(file) == EOF && !std::ferror(file);
-        std::fclose(file);
-        mended = whole && replaceBytesAllegroMisreads(text);
-        return whole && ConfigText::isPlain(text);
+        std::string why;
+        switch (readRegularFile(fileName, LEVEL_MAX_FILE_BYTES, text, why)) {
+        case FileRead::MISSING: return true;
+        case FileRead::REFUSED:
+            reportFileReadAsMissing(fileName, why);
+            refused = true;
+            return true;
+        case FileRead::READ: break;
+        }
+        mended = replaceBytesAllegroMisreads(text);
+        return ConfigText::isPlain(text);
     }
 
 private:
@@ -320,8 +321,11 @@ void writeLevelFile(const Map& map, const std::string& fileName, const std::stri
 {
     const int columns = static_cast<int>(map.layout.size());
     std::string text;
-    bool mended = false;
-    if (!LayoutKeys::readPlainText(fileName, text, mended)) {
+    bool mended = false, refused = false;
+    const bool plain = LayoutKeys::readPlainText(fileName, text, mended, refused);
+    if (refused)
+        return; // what stands under the name is not a level file: it is left as it is
+    if (!plain) {
         // Allegro reads the file before it writes: the bytes it would misread
         // are mended on disk first.
         if (mended)
@@ -388,4 +392,9 @@ void readLevelFile(const std::string& fileName, Map& map, BackBufferMaker makeBa
         map.title = title ? title : "";
         map.hints = keys.hints(header.columns);
     }
+}
+
+void removeUnfinishedLevelSaves(const std::string& folder)
+{
+    removeAbandonedTemporaryFiles(folder, std::string(".lvl") + LEVEL_SAVING_SUFFIX);
 }

@@ -7,6 +7,7 @@
 // one. Section "Hints" holds the hints shown near their columns, keyed as the
 // columns are; section "MonsterLayout" holds "Spawn_Points", written empty
 // and never read. A level without a name or hints is written as before.
+#include <cstddef>
 #include <string>
 
 #include "platform/ScreenBitmaps.h"
@@ -20,6 +21,9 @@ const int LEVEL_MAX_PIXEL_WIDTH = 65536;            // 4096 columns of cells
 const int LEVEL_MAX_PIXEL_HEIGHT = 16384;           // 1024 rows of cells
 const long long LEVEL_MAX_PIXEL_AREA = 1LL << 28;   // a 512 MiB back buffer at 16 bits
 const int LEVEL_MAX_COLUMNS = 65536;                // "WIDTH"
+// The largest level file read: the most columns, each of the most rows and
+// its key, with room to spare. Anything larger reads as a missing file.
+const std::size_t LEVEL_MAX_FILE_BYTES = std::size_t(96) << 20;
 // The hero's start may lie outside the level, but not farther away than one
 // level size: actors pad the grid up to where they stand.
 const int LEVEL_MAX_START_X = LEVEL_MAX_PIXEL_WIDTH;   // |PLAYER_XSTART|
@@ -66,3 +70,10 @@ void readLevelFile(const std::string& fileName, Map& map, BackBufferMaker makeBa
 // Writes `map` and the level globals to `fileName`, with `spawnPoints` as
 // the "Spawn_Points" value; keys of the file that this write does not set stay.
 void writeLevelFile(const Map& map, const std::string& fileName, const std::string& spawnPoints);
+
+// The temporary file of a level save ("NAME.lvl" + this), which a killed
+// save leaves behind.
+#define LEVEL_SAVING_SUFFIX ".saving"
+// At start-up: removes the temporary files that killed level saves left in
+// `folder` (see removeAbandonedTemporaryFiles).
+void removeUnfinishedLevelSaves(const std::string& folder);

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/WholeFile.h"
@@ -101,17 +99,97 @@ bool mendSectionLines(std::string& text)
     return cut;
 }
 
-bool mendBytesAllegroMisreads(const char* path)
+namespace {
+
+// What Allegro's reader skips at the start of a line and around a name.
+const char* const BLANKS = " \t\f\v";
+
+bool isEmptyLine(std::string_view line) { return line.empty() || line == "\r"; }
+
+// "[name]" after any blanks, with at most blanks or a '\r' after it: the
+// section lines left once mendSectionLines has cut and commented the others.
+bool isSectionLine(std::string_view line, size_t& open, size_t& close)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return true; // missing: Allegro reads an empty configuration
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    open = line.find_first_not_of(BLANKS);
+    if (open == std::string_view::npos || line[open] != '[')
         return false;
+    close = line.find(']', open);
+    return close != std::string_view::npos && line.find('=', open) > close;
+}
+
+// A line Allegro reads as a key with an empty value: "x = ", or "x" alone.
+bool holdsEmptyValue(std::string_view line)
+{
+    const size_t first = line.find_first_not_of(BLANKS);
+    if (first == std::string_view::npos || line[first] == '#' || line[first] == '\r')
+        return false;
+    const size_t equals = line.find('=');
+    return equals == std::string_view::npos ||
+           line.find_first_not_of(" \t\f\v\r", equals + 1) == std::string_view::npos;
+}
+
+} // namespace
+
+bool separateSections(std::string& text)
+{
+    std::string mended;
+    mended.reserve(text.size() + 64);
+    bool changed = false;
+    std::string_view rest = text;
+    std::string_view previous;
+    bool first = true;
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        const size_t length = end == std::string_view::npos ? rest.size() : end + 1;
+        std::string_view line = rest.substr(0, length);
+        rest.remove_prefix(length);
+        const std::string_view body = line.substr(0, line.back() == '\n' ? line.size() - 1 : line.size());
+        size_t open = 0, close = 0;
+        if (isSectionLine(body, open, close)) {
+            if (!first && !isEmptyLine(previous)) {
+                mended += body.back() == '\r' ? "\r\n" : "\n";
+                changed = true;
+            }
+            const std::string_view inside = body.substr(open + 1, close - open - 1);
+            std::string name;
+            for (char c : inside)
+                if (std::string_view(BLANKS).find(c) == std::string_view::npos)
+                    name += c;
+            if (name.size() != inside.size()) {
+                mended.append(line.substr(0, open + 1)).append(name).append(line.substr(close));
+                changed = true;
+            } else {
+                mended.append(line);
+            }
+        } else {
+            mended.append(line);
+        }
+        previous = body;
+        first = false;
+    }
+    // Allegro's writer takes a last key with an empty value for an empty
+    // line, and starts a new section right below it: an empty line ends the
+    // file instead.
+    if (holdsEmptyValue(previous)) {
+        if (!mended.empty() && mended.back() != '\n')
+            mended += '\n';
+        mended += '\n';
+        changed = true;
+    }
+    if (changed)
+        text.swap(mended);
+    return changed;
+}
+
+bool mendBytesAllegroMisreads(const char* path, std::size_t maxBytes)
+{
+    std::string text, why;
+    if (readRegularFile(path, maxBytes, text, why) != FileRead::READ)
+        return true; // missing, or not a file the game reads: Allegro is not given it
     const bool replaced = replaceBytesAllegroMisreads(text);
     const bool cut = mendSectionLines(text);
+    const bool separated = separateSections(text);
     struct stat info {};
     const mode_t mode = stat(path, &info) == 0 ? (info.st_mode & 07777) : 0644;
-    return !(replaced || cut) || replaceFileWhole(path, text, mode, ".new");
+    return !(replaced || cut || separated) || replaceFileWhole(path, text, mode, ".new");
 }

@@ -39,11 +39,28 @@ bool replaceBytesAllegroMisreads(std::string& text);
 // becomes a comment. True when a line was mended.
 bool mendSectionLines(std::string& text);
 
+// Section lines Allegro's writer would move keys away from, or rewrite: a
+// new key goes before the first empty line after its section line, or at the
+// end of the file when none comes before the next section line (so a key of
+// a section with another right below it landed in the last section, and the
+// next start, not finding it, added it again: the file grew at every start),
+// and the blanks inside a section's brackets, which make the reader take
+// the line for no section at all, are dropped by the writer ("[ o ]" becomes
+// "[o ]", then "[o]"; "[au LEFT]" becomes "[auLEFT]"), so the next start
+// reads a section there. An empty line is put before every section line
+// that has none, and the blanks inside the brackets go at once. A file whose last line is a
+// key with an empty value ("x = ", or "x"), which Allegro's writer takes for
+// an empty line and puts a new section right below, gets an empty line at
+// its end. True when a line changed.
+bool separateSections(std::string& text);
+
 // Makes the file at `path` safe to hand to Allegro's reader: every such byte
-// becomes '?', every section line is mended (see above),
+// becomes '?', every section line is mended and separated (see above),
 // and the rest of the file stays as it was, so a
 // player's settings survive the damage. The mended file replaces the old one
 // in one rename, so it is whole whenever the game stops. False when the file
-// still holds such bytes (it could not be read or rewritten); a missing or
-// clean file is left alone.
-bool mendBytesAllegroMisreads(const char* path);
+// still holds such bytes (it could not be rewritten); a missing or clean
+// file is left alone, and so is anything but a regular file of at most
+// `maxBytes` bytes (see readRegularFile), which the game never hands to
+// Allegro's reader.
+bool mendBytesAllegroMisreads(const char* path, std::size_t maxBytes);

@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/ConfigBytes.h"
 #include "platform/ConfigText.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -179,22 +181,6 @@ bool writeAll(int fd, const std::string& bytes, off_t offset)
     return true;
 }
 
-// The file the name leads to: a "log.txt" that is a link is replaced where
-// it points, and the link stays.
-std::string replacedPath()
-{
-    struct stat link;
-    if (lstat(USAGE_LOG, &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* resolved = realpath(USAGE_LOG, nullptr);
-        if (resolved) {
-            std::string path = resolved;
-            std::free(resolved);
-            return path;
-        }
-    }
-    return USAGE_LOG;
-}
-
 // A new file beside `target`, with the old file's permissions, that
 // `fillIn` writes; it then takes the old file's place in one rename, so a
 // game killed at any moment leaves the old file or the new one, whole.
@@ -252,7 +238,8 @@ bool countInPlainText(KeptLog& log, const char* key)
     config.set(USAGE_SECTION, key, next);
     const std::string bytes = config.text();
     const bool replaced =
-        replaceWhole(replacedPath(), log.info.st_mode, [&](int fd, const std::string&) { return writeAll(fd, bytes, 0); });
+        replaceWhole(pathBehindLink(USAGE_LOG), log.info.st_mode,
+                     [&](int fd, const std::string&) { return writeAll(fd, bytes, 0); });
     log.drop(); // the next count opens the new file, or reads this one again
     return replaced;
 }
@@ -263,7 +250,8 @@ bool countInPlainText(KeptLog& log, const char* key)
 bool countThroughAllegro(KeptLog& log, const char* key)
 {
     const std::string text = log.text;
-    const bool replaced = replaceWhole(replacedPath(), log.info.st_mode, [&](int fd, const std::string& temp) {
+    const std::string target = pathBehindLink(USAGE_LOG);
+    const bool replaced = replaceWhole(target, log.info.st_mode, [&](int fd, const std::string& temp) {
         if (!writeAll(fd, text, 0))
             return false;
         set_config_file(temp.c_str());
@@ -277,11 +265,30 @@ bool countThroughAllegro(KeptLog& log, const char* key)
     return replaced;
 }
 
+// A "log.txt" the counts cannot use is said once, when it is found: counting
+// stops while it stays as it is (the counts of a frame would say it again
+// at every frame otherwise).
+void sayLogNotCounted(const KeptLog& log, const char* why)
+{
+    static std::string saidFor;
+    const std::string found = std::string(why) + '\n' + log.text;
+    if (found == saidFor)
+        return;
+    saidFor = found;
+    std::fprintf(stderr, USAGE_LOG ": %s; the usage counts are not kept\n", why);
+}
+
 // Reads, adds one and writes while the lock is held.
 bool countLocked(KeptLog& log, const char* key)
 {
-    if (!readWhole(log, log.text) || !isConfigText(log.text))
+    if (!readWhole(log, log.text)) {
+        sayLogNotCounted(log, "not a small regular file");
         return false;
+    }
+    if (!isConfigText(log.text)) {
+        sayLogNotCounted(log, "not a counters file (damaged, or cut short in a line)");
+        return false;
+    }
     if (ConfigText::isPlain(log.text))
         return countInPlainText(log, key);
     return countThroughAllegro(log, key);

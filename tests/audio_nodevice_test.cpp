@@ -1,6 +1,6 @@
 // The game on a machine where no sound device opens: every driver of the
 // chain fails, Allegro falls back to its silent driver, and the game carries
-// on without sound.
+// on without sound, keeping the player's settings.
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,8 +15,11 @@
 #include "tests/fixtures/audio/SoundFixture.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "tests/support/SettingsFile.h"
+#include "platform/SettingsFile.h"
 
 namespace {
+
+const char* const PLAYERS_SETTINGS = "[audio]\nlastUsed = DIGI_ALSA\nmaxvolumemusic = 60\nmaxvolumesounds = 100\n";
 
 std::string g_suiteDir;
 std::string g_previousDir;
@@ -32,14 +35,15 @@ protected:
         g_suiteDir = makeTempDir();
         ASSERT_EQ(chdir(g_suiteDir.c_str()), 0);
         selectAlsaConfig(repoPath("tests/fixtures/audio/alsa-no-device.conf"));
-        // A machine with an OSS device would open it; point Allegro's OSS
-        // driver nowhere so the test sees the same on every machine.
-        if (access("/dev/dsp", F_OK) == 0) {
-            FILE* f = std::fopen("settings.ini", "w");
-            ASSERT_NE(f, nullptr);
+        // The player's settings from a start with sound. A machine with an
+        // OSS device would open it; Allegro's OSS driver is pointed nowhere
+        // so the test sees the same on every machine.
+        FILE* f = std::fopen("settings.ini", "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(PLAYERS_SETTINGS, f);
+        if (access("/dev/dsp", F_OK) == 0)
             std::fputs("[sound]\noss_driver = /nonexistent/dsp\n", f);
-            std::fclose(f);
-        }
+        std::fclose(f);
         sound.initializeSoundCard();
         ASSERT_TRUE(writeGameSoundFiles());
         sound.loadSfxAndMusic();
@@ -54,14 +58,21 @@ protected:
     }
 };
 
-TEST_F(NoDeviceTest, StartUpRecordsNoneAndSilencesMusicAndEffects)
+// One start without a device must not cost the player the volumes and the
+// driver of the starts with sound (they used to be written back as 0 and
+// "NONE").
+TEST_F(NoDeviceTest, StartUpKeepsThePlayersVolumesAndDriverAndIsSilent)
 {
     EXPECT_TRUE(!digi_driver || digi_driver->id == DIGI_NONE) << "a real driver opened: " << digi_driver->name;
-    EXPECT_EQ(sound.maxVolumeMusic, 0);
-    EXPECT_EQ(sound.maxVolumeSounds, 0);
+    EXPECT_TRUE(sound.noDevice);
+    EXPECT_EQ(sound.maxVolumeMusic, 60);
+    EXPECT_EQ(sound.maxVolumeSounds, 100);
     EXPECT_EQ(sound.maxVolumeMaster, 230);
-    set_config_file(""); // as the first usage counter does: "settings.ini" goes to disk
-    EXPECT_EQ(readConfigValue("settings.ini", "audio", "lastUsed"), "NONE");
+    EXPECT_EQ(sound.effectVolume(255), 0) << "silent";
+    ASSERT_TRUE(writeSettingsNow()); // as the start-up does
+    EXPECT_EQ(readConfigValue("settings.ini", "audio", "lastUsed"), "DIGI_ALSA");
+    EXPECT_EQ(readConfigValue("settings.ini", "audio", "maxvolumemusic"), "60");
+    EXPECT_EQ(readConfigValue("settings.ini", "audio", "maxvolumesounds"), "100");
 }
 
 TEST_F(NoDeviceTest, GameLoopRunsWithoutSound)
@@ -84,13 +95,13 @@ TEST_F(NoDeviceTest, GameLoopRunsWithoutSound)
     sound.clearQueuedSounds();
 }
 
-TEST_F(NoDeviceTest, SettingsAfterExitHoldNoneAndZeroVolumes)
+TEST_F(NoDeviceTest, SettingsAfterExitKeepThePlayersVolumesAndDriver)
 {
     sound.unloadSfxAndMusic();
-    EXPECT_EQ(readConfigValue("settings.ini", "audio", "lastUsed"), "NONE");
+    EXPECT_EQ(readConfigValue("settings.ini", "audio", "lastUsed"), "DIGI_ALSA");
     EXPECT_EQ(readConfigValue("settings.ini", "audio", "maxvolumemaster"), "230");
-    EXPECT_EQ(readConfigValue("settings.ini", "audio", "maxvolumesounds"), "0");
-    EXPECT_EQ(readConfigValue("settings.ini", "audio", "maxvolumemusic"), "0");
+    EXPECT_EQ(readConfigValue("settings.ini", "audio", "maxvolumesounds"), "100");
+    EXPECT_EQ(readConfigValue("settings.ini", "audio", "maxvolumemusic"), "60");
 }
 
 } // namespace

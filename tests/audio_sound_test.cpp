@@ -10,6 +10,7 @@
 #include "audio/alogg.h"
 #include "audio/ogg.h"
 #include "audio/sound.h"
+#include "platform/SettingsFile.h"
 #include "tests/fixtures/audio/AlsaFileSink.h"
 #include "tests/fixtures/audio/SoundFixture.h"
 #include "tests/support/AllegroTestEnvironment.h"
@@ -52,7 +53,7 @@ protected:
         {
             ScopedTempCwd cwd;
             sound.initializeSoundCard();
-            set_config_file(""); // as the first usage counter does: "settings.ini" goes to disk
+            writeSettingsNow(); // as the start-up does: "settings.ini" goes to disk
             g_lastUsedAfterStart = readConfigValue("settings.ini", "audio", "lastUsed");
         }
         ASSERT_EQ(get_mixer_bits(), 16);

@@ -272,7 +272,7 @@ TEST_F(VolumeTest, StartUpReadsTheSettingsBack)
         setVolumes(1, 2, 3, !c.muted);
         freeEffects();
         sound.initializeSoundCard();
-        set_config_file("");
+        writeSettingsNow(); // as the start-up does
         EXPECT_EQ(sound.maxVolumeMusic, c.music);
         EXPECT_EQ(sound.maxVolumeSounds, c.effects);
         EXPECT_EQ(sound.maxVolumeMaster, c.master);

@@ -7,9 +7,11 @@
 
 #include <string>
 
+#include "audio/sound.h"
 #include "platform/ConfigBytes.h"
 #include "platform/Controls.h"
 #include "platform/Gamepad.h"
+#include "platform/SettingsFile.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "tests/support/FileText.h"
 
@@ -74,7 +76,7 @@ TEST(ConfigBytesTest, DamagedSettingsAreMendedAroundTheDamageAndRead)
     const std::string damaged = "[audio]\nmaxvolumemusic = 99\ngarbage = " + HANGING +
                                 "\n\n[controls]\njump = K\n";
     writeFile("settings.ini", damaged);
-    ASSERT_TRUE(mendBytesAllegroMisreads("settings.ini"));
+    ASSERT_TRUE(mendBytesAllegroMisreads("settings.ini", SETTINGS_MAX_BYTES));
     std::string expected = damaged;
     expected[expected.find('\xff')] = '?';
     EXPECT_EQ(readFile("settings.ini"), expected) << "only the bad byte changes";
@@ -170,7 +172,7 @@ TEST(ConfigBytesTest, DamagedSettingsAreMendedSoTheyReadTheSameAfterEachWrite)
                                 "long-line.ini"}) {
         const std::string damaged = readFile(repoPath(std::string("tests/fixtures/settings/") + fixture));
         writeFile("settings.ini", damaged);
-        ASSERT_TRUE(mendBytesAllegroMisreads("settings.ini")) << fixture;
+        ASSERT_TRUE(mendBytesAllegroMisreads("settings.ini", SETTINGS_MAX_BYTES)) << fixture;
         EXPECT_EQ(readFile("settings.ini").find('\0'), std::string::npos) << fixture;
 
         auto readAll = [] {
@@ -195,17 +197,63 @@ TEST(ConfigBytesTest, DamagedSettingsAreMendedSoTheyReadTheSameAfterEachWrite)
 TEST(ConfigBytesTest, CleanOrMissingSettingsAreLeftAlone)
 {
     ScopedTempCwd cwd;
-    EXPECT_TRUE(mendBytesAllegroMisreads("settings.ini"));
+    EXPECT_TRUE(mendBytesAllegroMisreads("settings.ini", SETTINGS_MAX_BYTES));
     EXPECT_NE(access("settings.ini", F_OK), 0) << "a missing file is not made";
     const std::string clean = "[audio]\nname = caf\xc3\xa9\n";
     writeFile("settings.ini", clean);
     struct stat before{};
     ASSERT_EQ(stat("settings.ini", &before), 0);
-    EXPECT_TRUE(mendBytesAllegroMisreads("settings.ini"));
+    EXPECT_TRUE(mendBytesAllegroMisreads("settings.ini", SETTINGS_MAX_BYTES));
     struct stat after{};
     ASSERT_EQ(stat("settings.ini", &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "a clean file is not rewritten";
     EXPECT_EQ(readFile("settings.ini"), clean);
+}
+
+// What one start of the game does with "settings.ini": reads the volumes,
+// the keys and the gamepad's buttons, and writes the file back whole, the
+// defaults of missing names included.
+std::string startOnce()
+{
+    useSettings();
+    sound.readVolumes();
+    controls.readSettings();
+    gamepad.readSettings();
+    writeSettingsNow();
+    return readFile(SETTINGS_FILE);
+}
+
+// Found by the settings fuzz target: files that grew at every start, a block
+// of defaults added each time where Allegro's reader never finds it (the
+// section they belong to held no key, only another section line or a
+// comment below it, and Allegro's writer put them at the end of the file).
+// From the first write on, the file stays as it is, start after start.
+TEST(ConfigBytesTest, SettingsStayTheSameFromTheFirstWriteOn)
+{
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"an empty section, then a section with spaces in its brackets", "[gamepad]\n[ o ]\nback = none\nx\n"},
+        {"a form feed before a section line", "[controls]\n\f[ o ]\ngravity = 3\nx\n"},
+        {"an empty section above another", "[gamepad]\n[o]\nback = none\n"},
+        {"a comment alone in a section", "[gamepad]\n#mine\n[o]\nback = none\n"},
+        {"the player's own", readFile(repoPath("tests/fixtures/settings/players-own.ini"))},
+        // Found by the fuzz target's four starts: a last key whose value
+        // Allegro's reader drops, a carriage return that splits a line, and
+        // a section line with a blank between its brackets.
+        {"a last key whose value is lost", readFile(repoPath("tests/fixtures/settings/grows-empty-last-value.ini"))},
+        {"a carriage return inside a line", readFile(repoPath("tests/fixtures/settings/grows-carriage-return.ini"))},
+        {"a blank inside a section's brackets", readFile(repoPath("tests/fixtures/settings/grows-spaced-section.ini"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedTempCwd cwd;
+        writeFile(SETTINGS_FILE, c.text);
+        const std::string first = startOnce();
+        for (int start = 2; start <= 4; ++start)
+            ASSERT_EQ(startOnce(), first) << "start " << start << " changed the file";
+    }
 }
 
 } // namespace

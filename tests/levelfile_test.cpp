@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -26,6 +29,7 @@
 #include "stage/MapMaker.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "tests/support/FileText.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -357,6 +361,101 @@ TEST_F(LevelFileTest, DirectoryNamedAsLevelReadsAsEmptyFile)
     EXPECT_EQ(MAX_LEVEL_HEIGHT, 768);
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(db->w, 1024);
+}
+
+// A pipe, a device or a folder under a level's name is no level: it reads
+// at once as the empty level (a pipe used to be waited on for ever, a link
+// to /dev/zero read until memory ran out), one line on standard error says
+// so, and a save leaves it as it is.
+TEST_F(LevelFileTest, ALevelThatIsNoFileReadsAsEmptyAndASaveLeavesIt)
+{
+    const struct {
+        const char* what;
+        void (*make)();
+        const char* said;
+    } cases[] = {
+        {"a folder", [] { ASSERT_EQ(mkdir("odd.lvl", 0755), 0); }, "odd.lvl: a folder, not a file; read as missing\n"},
+        {"a pipe", [] { ASSERT_EQ(mkfifo("odd.lvl", 0644), 0); }, "odd.lvl: a pipe, not a file; read as missing\n"},
+        {"a link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "odd.lvl"), 0); },
+         "odd.lvl: a device, not a file; read as missing\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedTempCwd cwd;
+        c.make();
+        struct stat before;
+        ASSERT_EQ(lstat("odd.lvl", &before), 0);
+        Map map;
+        MapMaker maker;
+        std::string out, err;
+        load(maker, "odd.lvl", map, out, err);
+        EXPECT_EQ(columnsOf(map), std::vector<std::string>{"fts"});
+        EXPECT_EQ(MAX_LEVEL_WIDTH, 1024);
+        EXPECT_EQ(err, c.said);
+        setColumns(map, {"_", "__"});
+        testing::internal::CaptureStderr();
+        writeLevelFile(map, "odd.lvl", "");
+        testing::internal::GetCapturedStderr();
+        struct stat after;
+        ASSERT_EQ(lstat("odd.lvl", &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+}
+
+// What a killed save left (NAME.lvl.saving) goes at the next start; a save
+// that another copy of the editor is making now, and files of other names,
+// stay.
+TEST_F(LevelFileTest, TheStartRemovesWhatKilledSavesLeft)
+{
+    ScopedTempCwd cwd;
+    const struct {
+        const char* name;
+        bool old;
+        bool stays;
+    } files[] = {
+        {"rock_9.lvl.saving", true, false},
+        {"mine.lvl.saving", true, false},
+        {"now.lvl.saving", false, true}, // being written by another copy
+        {"notes.saving", true, true},
+        {"rock_9.lvl", true, true},
+    };
+    for (const auto& f : files) {
+        writeFile(f.name, "[LevelLayout]\nWIDTH = 1\n");
+        if (f.old) {
+            struct timeval times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+            ASSERT_EQ(utimes(f.name, times), 0);
+        }
+    }
+    removeUnfinishedLevelSaves(".");
+    for (const auto& f : files)
+        EXPECT_EQ(std::filesystem::exists(f.name), f.stays) << f.name;
+}
+
+// A full disk: the save cannot be written whole, so the old level stays
+// byte for byte and no temporary file is left.
+TEST_F(LevelFileTest, AFullDiskLeavesTheOldLevel)
+{
+    ScopedTempCwd cwd;
+    std::string failure;
+    const SmallDiskRun run = runOnSmallDisk(64 * 1024, [] () -> std::string {
+        Map map;
+        setColumns(map, {"_", "__"});
+        writeLevelFile(map, "level.lvl", "");
+        const std::string old = readFile("level.lvl");
+        if (!fillTheDisk())
+            return "the disk could not be filled";
+        setColumns(map, std::vector<std::string>(512, std::string(40, '_')));
+        writeLevelFile(map, "level.lvl", "");
+        if (readFile("level.lvl") != old)
+            return "the old level was changed: " + std::to_string(readFile("level.lvl").size()) + " bytes";
+        if (std::filesystem::exists("level.lvl.saving"))
+            return "the temporary file was left";
+        return "";
+    }, failure);
+    if (run == SmallDiskRun::CANNOT_MOUNT)
+        GTEST_SKIP() << "no small tmpfs can be mounted here (needs root)";
+    EXPECT_EQ(run, SmallDiskRun::PASSED) << failure;
 }
 
 TEST_F(LevelFileTest, LoadReplacesTheBackBufferAtTheNewSize)

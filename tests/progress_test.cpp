@@ -1,7 +1,9 @@
-// The progress file: each level won and its best time, read back whole or
-// not at all, and written whole through a temporary file.
+// The progress file: each level won and its best time, read back line by
+// line (a damaged line is dropped, the file kept once beside the new one),
+// and written whole through a temporary file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "app/Progress.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "tests/support/FileText.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -38,38 +41,135 @@ TEST(ProgressTest, MissingFileReadsAsNoProgressAndTheFirstWinWritesIt)
     EXPECT_EQ(progress.find("Levels/rock_2.lvl"), nullptr);
 }
 
-TEST(ProgressTest, DamagedFileReadsAsNoProgressAndTheNextWinRewritesItWhole)
+// A damaged file loses only the lines it cannot give: every record that
+// reads is kept, and the next win writes them back with the new one, the
+// old file kept beside it as progress.txt.damaged.
+TEST(ProgressTest, DamagedLinesAreDroppedAndEveryOtherRecordIsKeptByTheNextWin)
 {
+    const std::string five = std::string(HEADING) +
+                             "415 Levels/rock_1.lvl\n500 Levels/rock_2.lvl\n620 Levels/trance_1.lvl\n"
+                             "700 Levels/trance_2.lvl\n810 Levels/classical_1.lvl\n";
     const struct {
         const char* why;
         std::string text;
+        std::string kept; // the records a win keeps, as written
     } cases[] = {
-        {"empty", ""},
-        {"no heading", "415 Levels/rock_1.lvl\n"},
-        {"another heading", "Brasselwick progress 2\n415 Levels/rock_1.lvl\n"},
-        {"another program's file", "[Counters]\n20playLevel = 3\n"},
-        {"no time", std::string(HEADING) + "Levels/rock_1.lvl\n"},
-        {"no name", std::string(HEADING) + "415\n"},
-        {"empty name", std::string(HEADING) + "415 \n"},
-        {"zero ticks", std::string(HEADING) + "0 Levels/rock_1.lvl\n"},
-        {"negative ticks", std::string(HEADING) + "-415 Levels/rock_1.lvl\n"},
-        {"not a number", std::string(HEADING) + "41x5 Levels/rock_1.lvl\n"},
-        {"ten digits", std::string(HEADING) + "4150000000 Levels/rock_1.lvl\n"},
-        {"a level twice", std::string(HEADING) + "415 Levels/rock_1.lvl\n400 Levels/rock_1.lvl\n"},
-        {"a good line, then a bad one", std::string(HEADING) + "415 Levels/rock_2.lvl\ngarbage\n"},
-        {"a NUL byte", std::string(HEADING) + std::string("415 Levels/ro\0ck_2.lvl\n", 23)},
-        {"too large", std::string(HEADING) + std::string(70 * 1024, '#')},
+        {"empty", "", ""},
+        {"no heading", "415 Levels/rock_1.lvl\n", ""},
+        {"another heading", "Brasselwick progress 2\n415 Levels/rock_1.lvl\n", ""},
+        {"another program's file", "[Counters]\n20playLevel = 3\n", ""},
+        {"no time", std::string(HEADING) + "Levels/rock_1.lvl\n", ""},
+        {"no name", std::string(HEADING) + "415\n", ""},
+        {"empty name", std::string(HEADING) + "415 \n", ""},
+        {"zero ticks", std::string(HEADING) + "0 Levels/rock_1.lvl\n", ""},
+        {"negative ticks", std::string(HEADING) + "-415 Levels/rock_1.lvl\n", ""},
+        {"not a number", std::string(HEADING) + "41x5 Levels/rock_1.lvl\n", ""},
+        {"ten digits", std::string(HEADING) + "4150000000 Levels/rock_1.lvl\n", ""},
+        {"a level twice", std::string(HEADING) + "415 Levels/rock_1.lvl\n400 Levels/rock_1.lvl\n",
+         "415 Levels/rock_1.lvl\n"},
+        {"a good line, then a bad one", std::string(HEADING) + "415 Levels/rock_2.lvl\ngarbage\n",
+         "415 Levels/rock_2.lvl\n"},
+        {"a bad line between good ones", std::string(HEADING) + "415 Levels/rock_1.lvl\n\x01\xff\n500 Levels/rock_2.lvl\n",
+         "415 Levels/rock_1.lvl\n500 Levels/rock_2.lvl\n"},
+        {"a NUL byte", std::string(HEADING) + std::string("415 Levels/ro\0ck_2.lvl\n", 23), ""},
+        {"five records, the last line cut", five + "10", five.substr(std::string(HEADING).size())},
+        {"too large", std::string(HEADING) + std::string(70 * 1024, '#'), ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
         ScopedTempCwd cwd;
         writeFile(PROGRESS_FILE, c.text);
         Progress progress;
-        EXPECT_FALSE(progress.load(PROGRESS_FILE)) << c.why;
-        EXPECT_TRUE(progress.records.empty()) << c.why;
+        EXPECT_EQ(progress.load(PROGRESS_FILE), !c.kept.empty());
+        EXPECT_NE(progress.found, ProgressFile::GOOD);
 
-        recordLevelWon("Levels/trance_1.lvl", 900);
-        EXPECT_EQ(readFile(PROGRESS_FILE), std::string(HEADING) + "900 Levels/trance_1.lvl\n") << c.why;
+        testing::internal::CaptureStderr();
+        recordLevelWon("Levels/trance_3.lvl", 900);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(readFile(PROGRESS_FILE), std::string(HEADING) + c.kept + "900 Levels/trance_3.lvl\n");
+        EXPECT_EQ(readFile(PROGRESS_FILE PROGRESS_DAMAGED_SUFFIX), c.text) << "the damaged file is kept";
+        EXPECT_NE(said.find("kept as " PROGRESS_FILE PROGRESS_DAMAGED_SUFFIX), std::string::npos) << said;
+        // Once: the next win has a whole file, and the kept one stays as it was.
+        recordLevelWon("Levels/trance_3.lvl", 800);
+        EXPECT_EQ(readFile(PROGRESS_FILE PROGRESS_DAMAGED_SUFFIX), c.text);
     }
+}
+
+// A file the player cannot read (mode 000) is not read at all, and a win
+// keeps it as progress.txt.damaged rather than erasing it. Root reads any
+// file, so the case runs as a player without root's rights.
+TEST(ProgressTest, AFileThePlayerCannotReadIsKeptByTheNextWin)
+{
+    ScopedTempCwd cwd;
+    const std::string old = std::string(HEADING) + "415 Levels/rock_1.lvl\n";
+    writeFile(PROGRESS_FILE, old);
+    ASSERT_EQ(chmod(PROGRESS_FILE, 0), 0);
+    ASSERT_EQ(chmod(".", 0777), 0);
+    const uid_t player = 65534; // "nobody", when the test runs as root
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(PROGRESS_FILE, player, player), 0) << "the player's own file";
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(player) != 0 || setuid(player) != 0))
+            _exit(3);
+        if (geteuid() == 0)
+            _exit(4);
+        Progress progress;
+        if (progress.load(PROGRESS_FILE) || progress.found != ProgressFile::UNREADABLE)
+            _exit(5);
+        recordLevelWon("Levels/trance_1.lvl", 900);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(readFile(PROGRESS_FILE PROGRESS_DAMAGED_SUFFIX), old) << "the old records are kept";
+    EXPECT_EQ(readFile(PROGRESS_FILE), std::string(HEADING) + "900 Levels/trance_1.lvl\n");
+}
+
+// Where a damaged file is kept already, a file that cannot be read at all
+// is not written over: the win goes unrecorded and both files stay.
+TEST(ProgressTest, AnUnreadableFileIsNeverWrittenOverWhenItCannotBeKept)
+{
+    ScopedTempCwd cwd;
+    const std::string large = std::string(HEADING) + std::string(70 * 1024, '#');
+    writeFile(PROGRESS_FILE, large);
+    writeFile(PROGRESS_FILE PROGRESS_DAMAGED_SUFFIX, "kept from before\n");
+    testing::internal::CaptureStderr();
+    recordLevelWon("Levels/trance_1.lvl", 900);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readFile(PROGRESS_FILE), large);
+    EXPECT_EQ(readFile(PROGRESS_FILE PROGRESS_DAMAGED_SUFFIX), "kept from before\n");
+    EXPECT_NE(said.find("the win is not recorded"), std::string::npos) << said;
+}
+
+// A full disk: the new file cannot be written whole, so the old one stays
+// byte for byte and the game plays on.
+TEST(ProgressTest, AFullDiskLeavesTheOldFile)
+{
+    ScopedTempCwd cwd;
+    std::string failure;
+    const SmallDiskRun run = runOnSmallDisk(64 * 1024, [] () -> std::string {
+        const std::string old = std::string(HEADING) + "415 Levels/rock_1.lvl\n";
+        writeFile(PROGRESS_FILE, old);
+        if (!fillTheDisk())
+            return "the disk could not be filled";
+        testing::internal::CaptureStderr();
+        recordLevelWon("Levels/trance_1.lvl", 900);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (readFile(PROGRESS_FILE) != old)
+            return "the old file was changed: " + readFile(PROGRESS_FILE);
+        if (exists(PROGRESS_FILE PROGRESS_TEMPORARY_SUFFIX))
+            return "the temporary file was left";
+        if (said.find("No space left on device") == std::string::npos)
+            return "standard error said: " + said;
+        return "";
+    }, failure);
+    if (run == SmallDiskRun::CANNOT_MOUNT)
+        GTEST_SKIP() << "no small tmpfs can be mounted here (needs root)";
+    EXPECT_EQ(run, SmallDiskRun::PASSED) << failure;
 }
 
 TEST(ProgressTest, AFolderInThePlaceOfTheFileReadsAsNoProgressAndIsLeftAlone)

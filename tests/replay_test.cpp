@@ -1,6 +1,9 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -105,6 +108,30 @@ TEST(ReplayTest, MissingFileIsAnErrorNamingIt)
     std::string error;
     EXPECT_FALSE(replay.load("/nonexistent/run.replay", error));
     EXPECT_NE(error.find("/nonexistent/run.replay"), std::string::npos);
+}
+
+// A replay name that leads to no file is refused at once: a pipe is not
+// waited on, a link to /dev/zero not read until memory runs out.
+TEST(ReplayTest, ANameThatIsNoFileIsRefusedSayingWhatItIs)
+{
+    const struct {
+        const char* what;
+        int (*make)(const char* path);
+        const char* said;
+    } cases[] = {
+        {"a folder", [](const char* path) { return mkdir(path, 0755); }, "a folder, not a file"},
+        {"a pipe", [](const char* path) { return mkfifo(path, 0644); }, "a pipe, not a file"},
+        {"a link to /dev/zero", [](const char* path) { return symlink("/dev/zero", path); }, "a device, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedTempCwd cwd;
+        ASSERT_EQ(c.make("run.replay"), 0);
+        Replay replay;
+        std::string error;
+        EXPECT_FALSE(replay.load("run.replay", error));
+        EXPECT_EQ(error, std::string("cannot read run.replay: ") + c.said);
+    }
 }
 
 TEST(ReplayTest, ATicksInputHoldsTheHerosActionsOfItsKeys)

@@ -114,6 +114,21 @@ TEST_F(UsageLogTest, ConfigTextWrittenByHandIsCounted)
     EXPECT_EQ(counterIn("log.txt", "CurrLevelDraw1"), 3);
 }
 
+// A log cut short in a line (the power lost while another program wrote
+// it): counting stops, the file stays as it is, and one line on standard
+// error says so, not one per count.
+TEST_F(UsageLogTest, ALogCutInALineStopsCountingWithOneLineOnStandardError)
+{
+    const std::string cut = "[Counters]\nCurrLevelDraw1 = 3\n20playLev";
+    writeFile("log.txt", cut);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(countUsage("CurrLevelDraw1"));
+    EXPECT_FALSE(countUsage("20playLevel"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "log.txt: not a counters file (damaged, or cut short in a line); the usage counts are not kept\n");
+    EXPECT_EQ(readFile("log.txt"), cut);
+}
+
 TEST_F(UsageLogTest, FolderNamedLikeTheLogIsHarmless)
 {
     ASSERT_EQ(mkdir("log.txt", 0755), 0);

@@ -62,7 +62,9 @@ check "$m" "$effects" || { echo "menu effects: want loud 840 Hz"; exit 1; }
 hold_key Escape 0.5
 e2e_expect_exit_ok
 
-# 3. No sound device: the game runs silently and says so in "settings.ini".
+# 3. No sound device: the game runs silently, records no driver in
+#    "settings.ini", and keeps the volumes (the defaults of a first start)
+#    for the next start with sound; they used to be written as 0.
 rm -f "$work/settings.ini"
 export ALSA_CONFIG_PATH="$repo/tests/fixtures/audio/alsa-no-device.conf"
 # A machine with an OSS device would open it: point Allegro's OSS driver nowhere.
@@ -74,5 +76,5 @@ xdotool mousemove 512 200; sleep 0.3
 xdotool mousemove 512 450; sleep 0.3
 hold_key Escape 0.5
 e2e_expect_exit_ok
-expect_settings NONE 230 0 0
+expect_settings NONE 230 160 127
 echo "audio menus: ok"

@@ -5,7 +5,10 @@
 # fresh home, shows the title screen, quits on Escape with status 0 and
 # leaves the player's files in the player's folder, not where it was
 # started. A second start, with XDG_DATA_HOME set over a folder the player
-# already uses, keeps the player's own level and mends a stale link.
+# already uses, keeps the player's own level and mends a stale link. A
+# prepared folder made read-only still starts; a player's own "Levels" link
+# and level links stay; a folder that cannot be made is said in words, on
+# standard error and on the desktop.
 set -u
 . "$(dirname "$0")/lib.inc"
 e2e_setup "$1"
@@ -84,4 +87,66 @@ player_keeps_settings "$player"
 [ "$(readlink -f "$player/Levels/trance_2.lvl")" = "$(readlink -f "$prefix/share/brasselwick/Levels/trance_2.lvl")" ] ||
     fail "the stale link was not mended"
 [ ! -e "$work/home2/.local/share/brasselwick" ] || fail "XDG_DATA_HOME was not used"
+# 3. The folder of case 1, prepared, made read-only: every link is in place,
+# so the launcher makes none and the game starts (it copes with a read-only
+# folder). Root writes anywhere: for root the folder is mounted read-only in
+# a private mount namespace.
+player="$work/home/.local/share/brasselwick"
+start_read_only() {
+    cd "$elsewhere" || exit 1
+    if [ "$(id -u)" -eq 0 ]; then
+        exec unshare --mount sh -c 'dir=$1; shift; mount --bind "$dir" "$dir" && mount -o remount,bind,ro "$dir" && exec env "$@"' \
+            sh "$player" "${installed_env[@]}" "$prefix/games/brasselwick"
+    fi
+    chmod a-w "$player"
+    exec env "${installed_env[@]}" "$prefix/games/brasselwick"
+}
+e2e_launcher=(start_read_only)
+installed_env=(-u XDG_DATA_HOME HOME="$work/home")
+play_and_quit
+chmod u+w "$player"
+grep -q "^brasselwick:" "$work/stderr.txt" && fail "the launcher complained: $(grep '^brasselwick:' "$work/stderr.txt")"
+e2e_launcher=(start_installed)
+
+# 4. A player's own "Levels" (a link to a folder of theirs) and a level link
+# of theirs in it stay as they are; the installed levels it lacks are linked
+# in beside them.
+player="$work/xdg4/brasselwick"
+mkdir -p "$player" "$work/my-levels"
+echo "my rock" >"$work/my-rock.lvl"
+ln -s "$work/my-levels" "$player/Levels"
+ln -s "$work/my-rock.lvl" "$work/my-levels/rock_1.lvl"
+installed_env=(HOME="$work/home4" XDG_DATA_HOME="$work/xdg4")
+play_and_quit
+[ -L "$player/Levels" ] && [ "$(readlink "$player/Levels")" = "$work/my-levels" ] ||
+    fail "the player's Levels link was replaced"
+[ "$(readlink "$work/my-levels/rock_1.lvl")" = "$work/my-rock.lvl" ] || fail "the player's level link was replaced"
+[ "$(readlink -f "$work/my-levels/rock_2.lvl")" = "$(readlink -f "$prefix/share/brasselwick/Levels/rock_2.lvl")" ] ||
+    fail "the installed rock_2.lvl was not linked into the player's Levels"
+
+# 5. No folder can be made for the player: the launcher says so in words,
+# on standard error and, with no terminal there, to the desktop (a stand-in
+# notify-send records what it was given), and ends with status 1.
+mkdir -p "$work/desktop"
+printf '#!/bin/sh\necho "$*" >>"%s/desktop/said.txt"\n' "$work" >"$work/desktop/notify-send"
+chmod +x "$work/desktop/notify-send"
+echo "a file" >"$work/a-file"
+for case in xdg-a-file home-a-file no-home; do
+    case $case in
+        xdg-a-file) env_args=(HOME="$work/home" XDG_DATA_HOME="$work/a-file") ;;
+        home-a-file) env_args=(-u XDG_DATA_HOME HOME="$work/a-file") ;;
+        no-home) env_args=(-u XDG_DATA_HOME -u HOME) ;;
+    esac
+    rm -f "$work/desktop/said.txt"
+    (cd "$elsewhere" && exec env "${env_args[@]}" PATH="$work/desktop:$PATH" "$prefix/games/brasselwick") \
+        </dev/null >"$work/launcher-out.txt" 2>"$work/launcher-err.txt"
+    status=$?
+    [ "$status" -eq 1 ] || fail "$case: status $status"
+    said=$(cat "$work/launcher-err.txt")
+    [ "$(wc -l <"$work/launcher-err.txt")" -eq 1 ] && [[ $said == "brasselwick: "* ]] ||
+        fail "$case: not one sentence on standard error: $said"
+    [ "$(cat "$work/desktop/said.txt" 2>/dev/null)" = "Brasselwick ${said#brasselwick: }" ] ||
+        fail "$case: the desktop was not told: $(cat "$work/desktop/said.txt" 2>/dev/null)"
+    echo "$case: $said"
+done
 echo "install: ok"

@@ -3,7 +3,7 @@
 # the level on the level select: "Levels/rock_2.lvl" is the small level won a
 # few steps from the start. Its row on the level select is compared before
 # and after the win, in the same run and in the next one; a damaged progress
-# file shows no mark, and the next win writes the file anew.
+# file loses only its damaged lines, and is kept beside the new one.
 set -u
 . "$(dirname "$0")/lib.inc"
 e2e_setup "$1"
@@ -90,16 +90,22 @@ alike_but_the_lit_row "$work/won.png" "$work/next-run.png" || fail "the next run
 hold_key Escape 0.5
 e2e_expect_exit_ok
 
-# 3. A damaged file reads as no progress; the next win writes it whole again.
+# 3. A damaged file: its damaged lines are dropped, its good record (of a
+#    level of the player's, not on the level select) is kept by the next
+#    win, and the old file is kept beside the new one as progress.txt.damaged.
 #    Ten seconds on the level select first: they are not part of the time.
-printf 'Brasselwick progress 1\n12 Levels/rock_2.lvl\n\001\002garbage\n' >"$work/progress.txt"
+damaged=$'Brasselwick progress 1\n500 Levels/mine.lvl\n\001\002garbage\n12'
+printf '%s' "$damaged" >"$work/progress.txt"
 e2e_start brasselwick
 to_level_select damaged
-same_as "$work/fresh.png" 100 "$work/damaged.png" || fail "a damaged file still shows a mark"
+same_as "$work/fresh.png" 100 "$work/damaged.png" || fail "Rock 2 shows a mark it never won here"
 sleep 10
 win_rock_2 damaged rewritten
-expect_record 299
 expect_mark "$work/fresh.png" "$work/rewritten.png"
+grep -qx "500 Levels/mine.lvl" "$work/progress.txt" || fail "the good record of the damaged file was lost"
+grep -Eqx "[0-9]+ Levels/rock_2.lvl" "$work/progress.txt" || fail "the win of Rock 2 is not recorded"
+[ "$(wc -l <"$work/progress.txt")" -eq 3 ] || fail "the damaged lines were kept"
+[ "$(cat "$work/progress.txt.damaged")" = "$damaged" ] || fail "the damaged file was not kept as progress.txt.damaged"
 hold_key Escape 0.5
 e2e_expect_exit_ok
 echo "progress: ok"

@@ -7,15 +7,16 @@
 //     set;
 //   - every button a button Allegro has (or none), every stick a stick it has
 //     (or none).
-// Then Allegro writes the file back, with the defaults of missing names, and
-// for a file of text (UTF-8) the file is the game's from then on: reading it,
-// writing it and reading it again gives the same settings each time. (The
-// first write may change what a hand-edited file means: Allegro's writer
-// tidies malformed lines. Section lines with text after their bracket, which
-// it would splice key names into, are cut by the mend. Bytes that are not
-// UTF-8 it decodes and
-// re-encodes unevenly from one write to the next, so for those only the
-// settings' use is checked.)
+// Then the file is written back, with the defaults of missing names, and for
+// a file of text (UTF-8) the file is the game's from then on: at each of
+// three more starts it reads as the same settings and stays byte for byte
+// what the first write made it. (The first write may change what a
+// hand-edited file means: Allegro's writer tidies malformed lines. Section
+// lines with text after their bracket, which it would splice key names into,
+// are cut by the mend, and sections are set apart by an empty line so that
+// new keys land in them. Bytes that are not UTF-8 it decodes and re-encodes
+// unevenly from one write to the next, so for those only the settings' use
+// is checked.)
 // Allegro starts without a display (its configuration routines need none),
 // so the target runs at full speed.
 #include <allegro.h>
@@ -53,7 +54,7 @@ void fail(const char* what, long value)
 
 Read readAsTheStartUpDoes()
 {
-    set_config_file(SETTINGS_FILE);
+    useSettings();
     sound.readVolumes();
     controls.readSettings();
     gamepad.readSettings();
@@ -115,29 +116,97 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
+namespace {
+
+// Starts of the game per input: the first write may tidy a hand-edited file,
+// every later start must leave it as it is.
+const int STARTS = 4;
+
+std::string fileBytes(const char* path)
+{
+    std::string bytes;
+    if (FILE* file = std::fopen(path, "rb")) {
+        char block[4096];
+        size_t got;
+        while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+            bytes.append(block, got);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// One start of the game: the settings read (the file mended first), then
+// written back whole with the defaults of missing names. The file's bytes
+// afterwards go to `file`.
+Read startOnce(std::string& file)
+{
+    const Read read = readAsTheStartUpDoes();
+    checkUsable(read);
+    if (!writeSettingsNow())
+        fail("the settings could not be written", 0);
+    file = fileBytes(SETTINGS_FILE);
+    return read;
+}
+
+// The file as a C string, for the report of a file that changed.
+void printEscaped(const char* what, const std::string& bytes)
+{
+    std::fprintf(stderr, "%s: \"", what);
+    for (unsigned char c : bytes)
+        if (c == '\n')
+            std::fputs("\\n", stderr);
+        else if (c < ' ' || c >= 0x7f || c == '"' || c == '\\')
+            std::fprintf(stderr, "\\x%02x", c);
+        else
+            std::fputc(c, stderr);
+    std::fputs("\"\n", stderr);
+}
+
+void reportDifference(const Read& earlier, const Read& later)
+{
+    const int* a = reinterpret_cast<const int*>(&earlier);
+    const int* b = reinterpret_cast<const int*>(&later);
+    for (size_t i = 0; i < sizeof earlier / sizeof(int); ++i)
+        if (a[i] != b[i])
+            std::fprintf(stderr, "settings reader: value %zu read %d, then %d\n", i, a[i], b[i]);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     enterScratchDir("brasselwick-settings-fuzz");
     if (!writeInputFile(SETTINGS_FILE, data, size))
         std::abort();
     // As the start-up does: the bytes and lines Allegro's reader misreads are
-    // mended.
-    if (!mendBytesAllegroMisreads(SETTINGS_FILE))
+    // mended, the file is read and written back.
+    if (!mendBytesAllegroMisreads(SETTINGS_FILE, SETTINGS_MAX_BYTES))
         fail("a damaged file could not be mended", 0);
-    checkUsable(readAsTheStartUpDoes());
-    set_config_file(""); // Allegro writes the file, defaults included
-    const Read written = readAsTheStartUpDoes();
-    set_config_file("");
-    checkUsable(written);
-    const Read again = readAsTheStartUpDoes();
-    set_config_file("");
-    if (isUtf8(data, size) && std::memcmp(&written, &again, sizeof written) != 0) {
-        const int* a = reinterpret_cast<const int*>(&written);
-        const int* b = reinterpret_cast<const int*>(&again);
-        for (size_t i = 0; i < sizeof written / sizeof(int); ++i)
-            if (a[i] != b[i])
-                std::fprintf(stderr, "settings reader: value %zu read %d, then %d\n", i, a[i], b[i]);
-        fail("a file the game wrote reads as other settings after the next write", 0);
+    std::string first;
+    startOnce(first);
+    // Then three more starts: each reads what the one before wrote, and for a
+    // file of text the file stays byte for byte what the first write made it.
+    std::string previousFile = first;
+    Read previous = startOnce(previousFile);
+    for (int start = 3; start <= STARTS; ++start) {
+        std::string file;
+        const Read read = startOnce(file);
+        if (!isUtf8(data, size))
+            continue;
+        if (std::memcmp(&previous, &read, sizeof read) != 0) {
+            reportDifference(previous, read);
+            fail("a file the game wrote reads as other settings at the next start", start);
+        }
+        if (file != first) {
+            std::fprintf(stderr, "settings reader: %zu bytes after the first write, %zu after start %d\n",
+                         first.size(), file.size(), start);
+            printEscaped("after the first write", first);
+            printEscaped("later", file);
+            fail("a file the game wrote changed again at a later start", start);
+        }
+        previous = read;
     }
+    if (isUtf8(data, size) && previousFile != first)
+        fail("a file the game wrote changed again at the second start", 2);
     return 0;
 }
