@@ -163,6 +163,7 @@ int removeAbandonedTemporaryFiles(const std::string& folder, const std::string& 
     }
     closedir(dir);
     return removed;
+}
 
 // The pictures' and sounds' reader: one reading of a regular file serves both.
 bool readFileWhole(const std::string& path, std::vector<unsigned char>& bytes, size_t limit, std::string& fault)
@@ -182,5 +183,4 @@ bool readFileWhole(const std::string& path, std::vector<unsigned char>& bytes, s
     }
     bytes.assign(text.begin(), text.end());
     return true;
-}
 }
