@@ -11,6 +11,7 @@
 
 #include "enemies/EnemyFactory.h"
 #include "gfx/ImagePool.h"
+#include "gfx/ScaledText.h"
 #include "gfx/SpriteDrawing.h"
 #include "level/Autotile.h"
 #include "level/CellPainter.h"
@@ -54,6 +55,29 @@ CellPainter painter;
 
 const int CHECKPOINT_POLE_HEIGHT = 40;
 
+// A spike cell with open space beside it is spiked on that side too: it hurts
+// from there. Three teeth pointing out of the cell's side.
+void drawSpikeSide(int cellLeft, int cellTop, bool left)
+{
+    const int steel = makecol(205, 210, 225), shade = makecol(110, 115, 135);
+    for (int tooth = 0; tooth < 3; ++tooth) {
+        const int top = cellTop + 1 + 5 * tooth;
+        const int base = left ? cellLeft + 3 : cellLeft + CELL_SIZE - 4;
+        const int tip = left ? cellLeft - 3 : cellLeft + CELL_SIZE + 2;
+        triangle(db, base, top, base, top + 4, tip, top + 2, steel);
+        line(db, base, top + 4, tip, top + 2, shade);
+    }
+}
+
+// The level's end looks like the background, as it always has; a sign over
+// its top left cell, on the arch above it, shows the way out coming.
+void drawExitSign(int cellLeft, int cellTop)
+{
+    const int green = makecol(40, 200, 90);
+    rectfill(db, cellLeft - 4, cellTop - 30, cellLeft + 68, cellTop - 8, makecol(10, 40, 20));
+    rect(db, cellLeft - 4, cellTop - 30, cellLeft + 68, cellTop - 8, green);
+    drawScaledText(db, "EXIT", cellLeft + 1, cellTop - 26, 2, makecol(150, 255, 170));
+}
 
 // The cells of the camera's window: columns left .. right - 1, rows top ..
 // bottom - 1 (rows count from the level's bottom, so "top" is the lowest row
@@ -191,6 +215,13 @@ void Map::draw(const GameState& state) const
     std::vector<int> gridColumns;
     std::vector<std::pair<int, int>> healthBoxes;
     std::vector<std::pair<int, int>> checkpoints;
+    // Drawn over the cells, after all of them: spiked sides and the exit's sign.
+    struct SpikeSide {
+        int col, row;
+        bool left;
+    };
+    std::vector<SpikeSide> spikeSides;
+    std::vector<std::pair<int, int>> exitCells;
 
     // The tiles' neighbours are read a column at a time, from the row below
     // the view to the row above it. kept: the column right of the one drawn
@@ -246,6 +277,12 @@ void Map::draw(const GameState& state) const
                 painter.copy(col, row, pictures.killBlock, 0, 0);
             } else if (cell == CELL_SPIKES) {
                 painter.copy(col, row, pictures.spikes, 0, 0);
+                if (!is_a_tile(cellAt(col - 1, row)))
+                    spikeSides.push_back({col, row, true});
+                if (!is_a_tile(cellAt(col + 1, row)))
+                    spikeSides.push_back({col, row, false});
+            } else if (cell == CELL_END && !g_levelEdit) {
+                exitCells.emplace_back(col, row);
             } else if (cell == CELL_CHECKPOINT || cell == CELL_CHECKPOINT_TAKEN) {
                 checkpoints.emplace_back(col, row);
             }
@@ -272,6 +309,11 @@ void Map::draw(const GameState& state) const
         vline(db, x, cameraY, cameraY + SCREEN_H, black);
     for (const auto& box : healthBoxes)
         drawSprite(db, pictures.medical, box.first, box.second);
+    for (const SpikeSide& side : spikeSides)
+        drawSpikeSide(CELL_SIZE * side.col, levelHeight - CELL_SIZE * (side.row + 1), side.left);
+    for (const auto& exit : exitCells)
+        if (cellAt(exit.first, exit.second + 1) != CELL_END && cellAt(exit.first - 1, exit.second) != CELL_END)
+            drawExitSign(CELL_SIZE * exit.first, levelHeight - CELL_SIZE * (exit.second + 1));
     for (const auto& checkpoint : checkpoints)
         drawCheckpoint(db, CELL_SIZE * checkpoint.first, levelHeight - CELL_SIZE * checkpoint.second,
                        cellAt(checkpoint.first, checkpoint.second) == CELL_CHECKPOINT_TAKEN);

@@ -407,6 +407,33 @@ TEST_F(MapDrawTest, BlockPicturesAndEditModePictures)
     EXPECT_TRUE(squareShows(cellLeft(4), cellTop(2), spikes, 0, 0));
 }
 
+// A spike cell beside open space shows teeth on that side (it hurts from
+// there); beside rock it shows none. The end's top left cell has a sign over
+// it, on the cells above, while the end itself stays background.
+TEST_F(MapDrawTest, SpikedSidesAndTheExitSign)
+{
+    BITMAP* background = addPicture("bg-r", W, H, 1);
+    addPicture("spikes", 16, 16, 5);
+    Map map;
+    map.layout.assign(70, std::vector<char>(49, '.'));
+    map.layout[10][2] = '>';   // open on both sides
+    map.layout[20][2] = '>';
+    map.layout[21][2] = '_';   // rock on its right
+    for (int row = 2; row < 5; ++row)
+        map.layout[40][row] = 'e';
+    state->cameraY = 1536 - H;
+    map.draw(*state);
+    const auto shows = [&](int col, int row) {
+        return squareShows(cellLeft(col), cellTop(row), background, cellLeft(col), cellTop(row) - (1536 - H));
+    };
+    EXPECT_FALSE(shows(9, 2)) << "teeth reach into the open cell left of the spikes";
+    EXPECT_FALSE(shows(11, 2)) << "and right of them";
+    EXPECT_FALSE(shows(19, 2));
+    EXPECT_TRUE(shows(40, 2)) << "the end is background";
+    EXPECT_FALSE(shows(41, 6)) << "the sign stands over the end's top cell";
+    EXPECT_TRUE(shows(45, 6)) << "and no further";
+}
+
 TEST_F(MapDrawTest, HealthBoxIsDrawnUpAndLeftOfItsCell)
 {
     addSolid("bg-r", W, H, makecol(0, 0, 200));
