@@ -7,6 +7,7 @@
 #include "audio/sound.h"
 #include "platform/CloseRequest.h"
 #include "platform/Controls.h"
+#include "platform/Display.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/timer.h"
 #include "world/GameState.h"
@@ -68,17 +69,15 @@ void PauseScreen::begin(const GameState& state, bool clockRunning)
 
     // The panel is drawn over the level's last frame, taken again from the
     // level bitmap, and reaches the screen in one copy.
-    BITMAP* frame = create_bitmap(SCREEN_W, SCREEN_H);
+    BITMAP* frame = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!frame)
         return;
     if (db)
-        blit(db, frame, state.cameraX, state.cameraY, 0, 0, SCREEN_W, SCREEN_H);
+        blit(db, frame, state.cameraX, state.cameraY, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     else
         clear_to_color(frame, makecol(0, 0, 0));
     drawPausePanel(frame);
-    scare_mouse();
-    blit(frame, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-    unscare_mouse();
+    display.show(frame);
     destroy_bitmap(frame);
 }
 

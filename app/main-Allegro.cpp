@@ -12,24 +12,12 @@
 #include "platform/CloseRequest.h"
 #include "platform/ConfigBytes.h"
 #include "platform/Controls.h"
+#include "platform/Display.h"
 #include "platform/Gamepad.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/SettingsFile.h"
 
 namespace {
-
-const int WINDOWED_ATTEMPT = 1;
-
-// The graphics drivers tried in order; the first that opens 1024 x 768 stays.
-const int GFX_CHAIN[] = {GFX_AUTODETECT_FULLSCREEN, GFX_AUTODETECT_WINDOWED, GFX_AUTODETECT};
-
-int openGraphicsMode()
-{
-    for (int attempt = 0; attempt < 3; ++attempt)
-        if (set_gfx_mode(GFX_CHAIN[attempt], SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0)
-            return attempt;
-    return -1;
-}
 
 // The player's keys and gamepad buttons from "settings.ini", where a first
 // run writes the defaults.
@@ -51,24 +39,22 @@ int game_init()
     install_keyboard();
     install_mouse();
 
-    const int attempt = openGraphicsMode();
-    if (attempt < 0) {
+    // What an unfinished write left of "settings.ini" is undone, and a
+    // damaged file is mended before Allegro reads it (see ConfigBytes.h); the
+    // player's settings around the damage are kept. The "video" section
+    // chooses the graphics mode, so this comes first.
+    restoreUnfinishedSettingsWrite();
+    mendBytesAllegroMisreads(SETTINGS_FILE);
+    set_config_file(SETTINGS_FILE);
+    const VideoSettings video = readVideoSettings();
+    // The defaults of a first run go to disk through the journal, before the
+    // sound chooses the file again (which would write it as Allegro's alone).
+    writeSettingsNow();
+    if (!display.open(video)) {
         allegro_message("Error setting graphics mode\n%s\n", allegro_error);
         return 1;
     }
     jpgalleg_init();
-    // The window's close button ends the game as Escape on the menus does.
-    watchCloseButton();
-    // Only a window can lose focus; the game keeps running behind other windows.
-    if (attempt == WINDOWED_ATTEMPT) {
-        set_window_title("Brasselwick");
-        set_display_switch_mode(SWITCH_BACKGROUND);
-    }
-    // What an unfinished write left of "settings.ini" is undone, and a
-    // damaged file is mended before Allegro reads it (see ConfigBytes.h); the
-    // player's settings around the damage are kept.
-    restoreUnfinishedSettingsWrite();
-    mendBytesAllegroMisreads(SETTINGS_FILE);
     sound.initializeSoundCard();
     sound.loadSfxAndMusic();
     readInputSettings();
