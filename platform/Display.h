@@ -68,6 +68,8 @@ FrameArea frameAreaOn(int screenW, int screenH, int scale);
 void windowSizeFor(int desktopW, int desktopH, int scale, int& width, int& height);
 // A screen position in frame pixels, held to the frame.
 int screenToFrame(int position, int areaStart, int areaSize, int frameSize);
+// The frame copied onto `target` at `area`, scaled: what presenting does.
+void copyFrameScaled(BITMAP* frame, BITMAP* target, const FrameArea& area);
 
 class Display {
 public:
