@@ -262,10 +262,10 @@ void OptionsScreen::draw(BITMAP* target) const
     if (!display.note.empty())
         drawScaledTextCentred(target, display.note, target->w / 2, NOTE_TOP, 2, makecol(255, 140, 120));
     const int hint = makecol(236, 236, 236);
-    drawScaledTextCentred(target, "Up / Down: choose   Left / Right: change   F11: window", target->w / 2,
-                          PANEL_BOTTOM - 110, 2, hint);
-    drawScaledTextCentred(target, controls.keysText(ACTION_MUTE) + ": mute anywhere   Escape: back", target->w / 2,
-                          PANEL_BOTTOM - 70, 2, hint);
+    drawScaledTextCentred(target, "Up / Down: choose   Left / Right: change", target->w / 2, PANEL_BOTTOM - 110, 2,
+                          hint);
+    drawScaledTextCentred(target, controls.keysText(ACTION_MUTE) + ": mute   F11: window   Escape: back",
+                          target->w / 2, PANEL_BOTTOM - 70, 2, hint);
 }
 
 void showOptions(BITMAP* backdrop)
