@@ -1,8 +1,11 @@
 // One frame of play (the level drawing, the actors and the HUD, and the copy
 // of the camera's window) on a view full of mixed cells, half of them tiles,
 // with twenty enemies, against a bare 1024 x 768 16-bit blit measured in the
-// same run. Goal: a frame without its usage counts costs at most 3 bare
-// blits. The benchmark is linked with every call of countUsage going through
+// same run; then the same frame copied to a larger screen as the display
+// copies it (platform/Display's copyFrameScaled): filling the height of a
+// 1920 x 1080 screen (1440 x 1080) and at 2x (2048 x 1536). Goals: a frame
+// without its usage counts costs at most 2.4 bare blits, scaled to
+// 1440 x 1080 at most 4. The benchmark is linked with every call of countUsage going through
 // a switch of its own (see bench/CMakeLists.txt): the counts are left out of
 // the frames measured, and "log.txt" is not touched; usagelog_bench measures
 // them.
