@@ -69,7 +69,7 @@ void drawLevelFrame(const GameState& state, const Map& map, BITMAP* target, bool
     if (firstFrame)
         countUsage("212playLevelClick");
     state.draw();
-    // The level reaches the screen only through this one copy of the camera's window.
+    // The level reaches the frame only through this one copy of the camera's window.
     blit(db, target, state.cameraX, state.cameraY, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (firstFrame)
         countUsage("213playLevelClick");
@@ -136,8 +136,8 @@ int game_playLevel(std::string levelName)
     }
     startLevel(state, map, maker, levelName);
     // Frames are drawn as fast as the machine allows (unless the player set a
-    // frame limit); the logic catches up
-    // with the clock in whole ticks, 30 a second, whatever the frame rate.
+    // frame limit); the logic catches up with the clock in whole ticks, 30 a
+    // second, whatever the frame rate.
     // The first frame of a level counts five points of its own (see the usage
     // counters), so a run that stopped inside it shows where.
     bool firstFrame = true;

@@ -59,8 +59,9 @@ const LevelEntry* levelForClick(int mouseY)
 }
 
 LevelSelectScreen::LevelSelectScreen()
-    : previousRow(-5), currentRow(hoveredRow(display.mouseY())), escapeSeen(false), selectedRow(g_lastRowChosenByKeys),
-      upWasDown(rowUpKeyDown()), downWasDown(rowDownKeyDown()), enterWasDown(chooseKeyDown())
+    : previousRow(-5), currentRow(hoveredRow(display.mouseY())), escapeSeen(false),
+      selectedRow(g_lastRowChosenByKeys), upWasDown(rowUpKeyDown()), downWasDown(rowDownKeyDown()),
+      enterWasDown(chooseKeyDown())
 {
 }
 

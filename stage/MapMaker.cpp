@@ -177,9 +177,11 @@ void MapMaker::drawMessage()
     unscare_mouse();
 }
 
+// The mouse in frame pixels: the same cell of the picture at every scale.
 EditorCell cellUnderMouse(const GameState& state)
 {
-    return {(display.mouseX() + state.cameraX) / CELL_SIZE, (MAX_LEVEL_HEIGHT - display.mouseY() - state.cameraY) / CELL_SIZE};
+    return {(display.mouseX() + state.cameraX) / CELL_SIZE,
+            (MAX_LEVEL_HEIGHT - display.mouseY() - state.cameraY) / CELL_SIZE};
 }
 
 long long typedLevelSize(const std::string& typed)
