@@ -2,6 +2,10 @@
 
 #include <allegro.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -298,33 +302,87 @@ BITMAP* Display::frame() const { return scaledFrame ? scaledFrame : screen; }
 
 namespace {
 
+// Where each screen column of a frame row comes from, for one width: the
+// frame column of every screen column, and the same as eight-pixel chunks
+// (the frame column a chunk starts at and, byte by byte, where in the eight
+// frame pixels from there each of its pixels lies) for the processor's byte
+// shuffle. A chunk is made only where it reads within the row: enlarged, eight
+// screen pixels never span more than eight frame pixels.
+struct ColumnMap {
+    struct Chunk {
+        int start;
+        alignas(16) uint8_t bytes[16];
+    };
+    int width = -1;
+    std::vector<int> columnOf;
+    std::vector<Chunk> chunks;
+
+    void makeFor(int newWidth)
+    {
+        width = newWidth;
+        columnOf.resize(width);
+        for (int x = 0; x < width; ++x)
+            columnOf[x] = x * SCREEN_WIDTH / width;
+        chunks.clear();
+        for (int x = 0; width >= SCREEN_WIDTH && x + 8 <= width && columnOf[x] + 8 <= SCREEN_WIDTH; x += 8) {
+            Chunk chunk;
+            chunk.start = columnOf[x];
+            for (int j = 0; j < 8; ++j) {
+                chunk.bytes[2 * j] = static_cast<uint8_t>(2 * (columnOf[x + j] - chunk.start));
+                chunk.bytes[2 * j + 1] = static_cast<uint8_t>(2 * (columnOf[x + j] - chunk.start) + 1);
+            }
+            chunks.push_back(chunk);
+        }
+    }
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+// Eight screen pixels at a time, where the processor has the byte shuffle.
+__attribute__((target("ssse3"))) int scaleChunks(const uint16_t* from, uint16_t* to, const ColumnMap& map)
+{
+    int x = 0;
+    for (const ColumnMap::Chunk& chunk : map.chunks) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + chunk.start));
+        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_shuffle_epi8(pixels, order));
+        x += 8;
+    }
+    return x;
+}
+bool haveByteShuffle() { return __builtin_cpu_supports("ssse3"); }
+#else
+int scaleChunks(const uint16_t*, uint16_t*, const ColumnMap&) { return 0; }
+bool haveByteShuffle() { return false; }
+#endif
+
+// One frame row scaled to the screen's width: by chunks where it can, the
+// rest a pixel at a time.
+void scaleRow(const uint16_t* from, uint16_t* to, const ColumnMap& map)
+{
+    static const bool chunked = haveByteShuffle();
+    int x = chunked ? scaleChunks(from, to, map) : 0;
+    for (; x < map.width; ++x)
+        to[x] = from[map.columnOf[x]];
+}
+
 // The frame's rows scaled one at a time into `row`, each screen row then a
 // plain copy of it: a frame row covering two or three screen rows is scaled
-// only once. Four times quicker than the library's stretch_blit for the
+// only once. Several times quicker than the library's stretch_blit for the
 // game's own case, 16-bit linear bitmaps.
 void copyFrameScaled16(BITMAP* frame, BITMAP* target, const FrameArea& area)
 {
-    static std::vector<int> columnOf;
+    static ColumnMap map;
     static std::vector<uint16_t> row;
-    if (static_cast<int>(columnOf.size()) != area.width) {
-        columnOf.resize(area.width);
-        for (int x = 0; x < area.width; ++x)
-            columnOf[x] = x * SCREEN_WIDTH / area.width;
+    if (map.width != area.width) {
+        map.makeFor(area.width);
         row.resize(area.width);
     }
-    const bool doubled = area.width == 2 * SCREEN_WIDTH;
     int scaledRow = -1;
     bmp_select(target);
     for (int y = 0; y < area.height; ++y) {
         const int frameRow = y * SCREEN_HEIGHT / area.height;
         if (frameRow != scaledRow) {
-            const uint16_t* from = reinterpret_cast<const uint16_t*>(frame->line[frameRow]);
-            if (doubled)
-                for (int x = 0; x < SCREEN_WIDTH; ++x)
-                    row[2 * x] = row[2 * x + 1] = from[x];
-            else
-                for (int x = 0; x < area.width; ++x)
-                    row[x] = from[columnOf[x]];
+            scaleRow(reinterpret_cast<const uint16_t*>(frame->line[frameRow]), row.data(), map);
             scaledRow = frameRow;
         }
         const uintptr_t to = bmp_write_line(target, area.top + y) + 2 * area.left;

@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -102,6 +103,49 @@ TEST(FrameArea, TheMouseLandsOnTheSameSpotOfThePictureAtEveryScale)
     };
     for (const auto& c : cases)
         EXPECT_EQ(screenToFrame(c.position, c.areaStart, c.areaSize, c.frameSize), c.want) << c.position;
+}
+
+// The scaled copy is the nearest frame pixel for every screen pixel, on the
+// quick path (enlarged, eight pixels at a time) and the plain one (made
+// smaller); the bars around it are left as they were.
+TEST(FrameArea, TheScaledCopyShowsTheNearestFramePixelEverywhere)
+{
+    BITMAP* frame = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    ASSERT_NE(frame, nullptr);
+    srand(30);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            putpixel(frame, x, y, rand() & 0xffff);
+    const struct {
+        int screenW, screenH, scale;
+    } cases[] = {{1920, 1080, SCALE_FIT}, {2560, 1600, 2}, {1296, 972, SCALE_FIT}, {3072, 2304, 3},
+                 {1025, 769, SCALE_FIT}, {800, 600, SCALE_FIT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenW) + " x " + std::to_string(c.screenH));
+        BITMAP* target = create_bitmap(c.screenW, c.screenH);
+        ASSERT_NE(target, nullptr);
+        const int bar = makecol(1, 2, 3);
+        clear_to_color(target, bar);
+        const FrameArea area = frameAreaOn(c.screenW, c.screenH, c.scale);
+        copyFrameScaled(frame, target, area);
+        int wrong = 0, barsTouched = 0;
+        for (int y = 0; y < c.screenH; ++y)
+            for (int x = 0; x < c.screenW; ++x) {
+                const bool inside = x >= area.left && x < area.left + area.width && y >= area.top &&
+                                    y < area.top + area.height;
+                if (!inside) {
+                    barsTouched += getpixel(target, x, y) != bar;
+                    continue;
+                }
+                const int fx = (x - area.left) * SCREEN_WIDTH / area.width;
+                const int fy = (y - area.top) * SCREEN_HEIGHT / area.height;
+                wrong += getpixel(target, x, y) != getpixel(frame, fx, fy);
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(barsTouched, 0);
+        destroy_bitmap(target);
+    }
+    destroy_bitmap(frame);
 }
 
 TEST(VideoSettingsFile, AFirstRunWritesTheDefaultsAndKeepsTheRestOfTheFile)
