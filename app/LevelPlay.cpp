@@ -14,6 +14,8 @@
 #include "gfx/Theme.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
+#include "platform/Display.h"
+#include "platform/FrameLimit.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/UsageLog.h"
 #include "platform/timer.h"
@@ -26,13 +28,7 @@ namespace {
 bool escapeHeld() { return key[KEY_ESC]; }
 
 // The pointer stays hidden for the whole level unless the editor is on.
-void showPointerForEditMode()
-{
-    if (g_levelEdit)
-        show_mouse(screen);
-    else
-        scare_mouse();
-}
+void showPointerForEditMode() { display.showPointer(g_levelEdit != 0); }
 
 } // namespace
 
@@ -81,8 +77,8 @@ void drawLevelFrame(const GameState& state, const Map& map, BITMAP* target, bool
         countUsage("212playLevelClick");
     state.draw();
     drawHud(state, map);
-    // The level reaches the screen only through this one copy of the camera's window.
-    blit(db, target, state.cameraX, state.cameraY, 0, 0, SCREEN_W, SCREEN_H);
+    // The level reaches the frame only through this one copy of the camera's window.
+    blit(db, target, state.cameraX, state.cameraY, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (firstFrame)
         countUsage("213playLevelClick");
     unscare_mouse();
@@ -93,9 +89,10 @@ void drawLevelFrame(const GameState& state, const Map& map, BITMAP* target, bool
 void showLevelFrame(GameState& state, Map& map, MapMaker& maker, bool firstFrame)
 {
     beginLevelFrame(state, map);
-    drawLevelFrame(state, map, screen, firstFrame);
+    drawLevelFrame(state, map, display.frame(), firstFrame);
     maker.drawOverlay(state);
     maker.drawMessage();
+    display.present();
 }
 
 void runLevelTick(GameState& state, Map& map, MapMaker& maker, const TickInput& input)
@@ -135,7 +132,7 @@ void endLevel(GameState& state)
 {
     // The menus must not take the Escape that ended the level for a new press.
     while (escapeHeld())
-        pumpAndRest();
+        pumpAndIdle();
     countUsage("30exitingPlayLevel");
     sound.loadSong(SONG_TITLE);
     state.unloadAll();
@@ -151,8 +148,9 @@ bool playLevelOnce(const std::string& levelName)
     Map map;
     MapMaker maker;
     startLevel(state, map, maker, levelName);
-    // Frames are drawn as fast as the machine allows; the logic catches up
-    // with the clock in whole ticks, 30 a second, whatever the frame rate.
+    // Frames are drawn as fast as the machine allows (unless the player set a
+    // frame limit); the logic catches up with the clock in whole ticks, 30 a
+    // second, whatever the frame rate.
     // The first frame of a level counts five points of its own (see the usage
     // counters), so a run that stopped inside it shows where.
     bool firstFrame = true;
@@ -163,9 +161,13 @@ bool playLevelOnce(const std::string& levelName)
     // A level changed in the editor is no longer the level its name says.
     bool edited = g_levelEdit != 0;
     bool again = false;
+    // With a frame limit ("framelimit" in "settings.ini") the loop rests
+    // until the next frame is due; the ticks keep their own clock.
+    FrameLimit frameLimit(display.wanted.frameLimit);
     while (levelGoesOn(state)) {
         showLevelFrame(state, map, maker, firstFrame);
         firstFrame = false;
+        frameLimit.waitForNextFrame(pumpAndRest);
         if (pause.pauseKeyPressed()) {
             const PauseChoice choice = pause.run(state, !maker.editorPaused);
             if (choice == PAUSE_BACK_TO_CHECKPOINT)

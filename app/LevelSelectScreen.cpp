@@ -13,6 +13,8 @@
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
 #include "platform/Controls.h"
+#include "platform/Display.h"
+#include "platform/ScreenBitmaps.h"
 #include "platform/ScreenPicture.h"
 #include "platform/UsageLog.h"
 
@@ -74,9 +76,9 @@ const LevelEntry* levelForClick(int mouseY)
 }
 
 LevelSelectScreen::LevelSelectScreen()
-    : previousRow(-5), currentRow(hoveredRow(mouse_y)), escapeSeen(false), selectedRow(g_lastRowChosenByKeys),
-      upWasDown(rowUpKeyDown()), downWasDown(rowDownKeyDown()), enterWasDown(chooseKeyDown()),
-      f1WasDown(key[KEY_F1]), f2WasDown(key[KEY_F2])
+    : previousRow(-5), currentRow(hoveredRow(display.mouseY())), escapeSeen(false),
+      selectedRow(g_lastRowChosenByKeys), upWasDown(rowUpKeyDown()), downWasDown(rowDownKeyDown()),
+      enterWasDown(chooseKeyDown()), f1WasDown(key[KEY_F1]), f2WasDown(key[KEY_F2])
 {
 }
 
@@ -118,7 +120,7 @@ bool LevelSelectScreen::pass(std::string& chosen)
     if (currentRow != previousRow)
         playEffect(SFX_ROW_CHANGE);
     previousRow = currentRow;
-    currentRow = hoveredRow(mouse_y);
+    currentRow = hoveredRow(display.mouseY());
     // Once the keys have lit a row, moving the pointer onto another row takes
     // the highlight along (its hover effect above says so), so Enter and a
     // click agree on which row is current.
@@ -138,7 +140,7 @@ bool LevelSelectScreen::pass(std::string& chosen)
         playEffect(SFX_LEVEL_CHOSEN);
         sound.playQueuedSounds();
         countUsage("10leavingMenu");
-        if (const LevelEntry* level = levelForClick(mouse_y)) {
+        if (const LevelEntry* level = levelForClick(display.mouseY())) {
             choose(*level, static_cast<int>(level - LEVEL_TABLE), chosen);
             return true;
         }
@@ -200,7 +202,7 @@ void showLevelSelect(BITMAP* picture, BITMAP* composed, int selectedRow)
         return;
     BITMAP* shown = composed ? composed : picture;
     if (composed)
-        blit(picture, composed, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        blit(picture, composed, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (selectedRow != NO_ROW)
         drawRowHighlight(shown, selectedRow);
     scare_mouse();
@@ -229,7 +231,7 @@ void drawRowHighlight(BITMAP* bmp, int row)
 
 std::string LevelSelect()
 {
-    scare_mouse();
+    display.showPointer(false);
     BITMAP* picture = loadScreenPicture(LEVEL_SELECT_PICTURE, drawFallbackLevelSelect);
     if (picture) {
         Progress progress;
@@ -237,16 +239,18 @@ std::string LevelSelect()
         drawProgressMarks(picture, progress);
     }
     showFullScreen(picture);
-    show_mouse(screen);
+    display.showPointer(true);
     // The picture is drawn again, with the frame, whenever the keys light
     // another row; without memory for a second bitmap the frames add up on
     // the picture itself.
-    BITMAP* composed = create_bitmap(SCREEN_W, SCREEN_H);
+    BITMAP* composed = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
 
     LevelSelectScreen selectScreen;
     int shownRow = NO_ROW;
     std::string chosen;
     bool redraw = true;
+    // Each pass rests, as every menu does: a click or a key is seen within
+    // a hundredth of a second.
     do {
         if (selectScreen.creditsAsked)
             showCredits();
@@ -254,13 +258,14 @@ std::string LevelSelect()
             showOptions(picture);
         if (selectScreen.creditsAsked || selectScreen.optionsAsked) {
             redraw = true;
-            show_mouse(screen);
+            display.showPointer(true);
         }
         if (selectScreen.selectedRow != shownRow || redraw) {
             shownRow = selectScreen.selectedRow;
             showLevelSelect(picture, composed, shownRow);
             redraw = false;
         }
+        rest(MENU_REST_MS);
     } while (!selectScreen.pass(chosen));
     if (composed)
         destroy_bitmap(composed);

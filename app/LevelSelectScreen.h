@@ -37,7 +37,8 @@ int hoveredRow(int mouseY);
 // The level a left click at `mouseY` chooses, or null below the last row.
 const LevelEntry* levelForClick(int mouseY);
 
-// The level-select loop, one pass at a time, reading key[], mouse_y and mouse_b.
+// The level-select loop, one pass at a time, reading key[], the mouse's height in the frame
+// (display.mouseY()) and mouse_b.
 class LevelSelectScreen {
 public:
     int previousRow;

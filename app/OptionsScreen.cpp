@@ -8,17 +8,22 @@
 #include "gfx/ScaledText.h"
 #include "platform/CloseRequest.h"
 #include "platform/Controls.h"
+#include "platform/Display.h"
+#include "platform/ScreenBitmaps.h"
 #include "platform/ScreenPicture.h"
+#include "platform/SettingsFile.h"
 #include "platform/timer.h"
 
 namespace {
 
 // The panel, in the colours of the credits picture.
 const int PANEL_LEFT = 150, PANEL_TOP = 110, PANEL_RIGHT = 874, PANEL_BOTTOM = 650;
-const int ROW_TOP = 250, ROW_SPACING = 80;
+const int ROW_TOP = 200, ROW_SPACING = 50, NOTE_TOP = 500;
 const int LABEL_X = 200, VALUE_X = 520, BAR_WIDTH = 240, BAR_HEIGHT = 24;
 
-const char* const ROW_LABELS[OPTION_ROWS] = {"Music", "Effects", "Sound"};
+const char* const ROW_LABELS[OPTION_ROWS] = {"Music", "Effects", "Sound", "Display", "Scale", "Frame limit"};
+const int OFFERED_FRAME_LIMITS[] = {0, 30, 60, 120, 144};
+const std::vector<int> SCALE_CHOICES = {SCALE_FIT, 1, 2, 3};
 
 // How long the screen says that the settings could not be saved.
 const int NOT_SAVED_NOTICE_HSECS = 250;
@@ -42,15 +47,40 @@ int percentOf(int volume, int top) { return (std::clamp(volume, 0, top) * 100 + 
 struct Shown {
     int row, music, effects;
     bool muted;
+    VideoSettings video;
+    DisplayMode modeInUse;
+    std::string note;
     bool operator==(const Shown& other) const
     {
-        return row == other.row && music == other.music && effects == other.effects && muted == other.muted;
+        return row == other.row && music == other.music && effects == other.effects && muted == other.muted &&
+               video == other.video && modeInUse == other.modeInUse && note == other.note;
     }
 };
 
 Shown shownNow(const OptionsScreen& options)
 {
-    return {options.row, sound.maxVolumeMusic, sound.maxVolumeSounds, sound.muted};
+    return {options.row, sound.maxVolumeMusic, sound.maxVolumeSounds, sound.muted,
+            display.wanted, display.modeInUse, display.note};
+}
+
+// The video rows' value, as the player reads it.
+std::string videoRowText(int row)
+{
+    switch (row) {
+    case OPTION_DISPLAY: return displayModeText(display.wanted.mode);
+    case OPTION_SCALE: return scaleText(display.wanted.scale);
+    default: return frameLimitText(display.wanted.frameLimit);
+    }
+}
+
+// The settings the display is asked for at once: a new mode or scale
+// shows on the next picture.
+void changeVideo(VideoSettings settings)
+{
+    if (settings.mode != display.wanted.mode || settings.scale != display.wanted.scale)
+        display.change(settings);
+    else
+        display.wanted = settings;
 }
 
 void drawBar(BITMAP* target, int top, int percent, bool muted)
@@ -82,6 +112,35 @@ void dim(BITMAP* target)
 }
 
 } // namespace
+
+std::vector<int> frameLimitChoices(int refreshRate)
+{
+    std::vector<int> choices(std::begin(OFFERED_FRAME_LIMITS), std::end(OFFERED_FRAME_LIMITS));
+    if (refreshRate > 0 && refreshRate <= FRAME_LIMIT_TOP &&
+        std::find(choices.begin(), choices.end(), refreshRate) == choices.end()) {
+        choices.push_back(refreshRate);
+        std::sort(choices.begin(), choices.end());
+    }
+    return choices;
+}
+
+int stepThroughChoices(const std::vector<int>& choices, int current, int steps)
+{
+    // The place of `current`: its own, or the gap it falls in.
+    int place = 0;
+    while (place + 1 < static_cast<int>(choices.size()) && choices[place + 1] <= current)
+        ++place;
+    const bool between = choices[place] != current;
+    if (between && steps < 0)
+        ++steps; // from a value between two choices, a step down lands on the lower one
+    return choices[std::clamp(place + steps, 0, static_cast<int>(choices.size()) - 1)];
+}
+
+std::string displayModeText(int mode) { return mode == DISPLAY_WINDOW ? "Window" : "Full screen"; }
+
+std::string scaleText(int scale) { return scale == SCALE_FIT ? "Fit" : std::to_string(scale) + "x"; }
+
+std::string frameLimitText(int limit) { return limit == 0 ? "None" : std::to_string(limit) + " a second"; }
 
 int musicPercent(int volume) { return percentOf(volume, VOLUME_MAX); }
 
@@ -133,6 +192,23 @@ void OptionsScreen::change(int step, Press how)
             sound.setMuted(!sound.muted);
         break;
     }
+    // A change of mode takes a moment: the video rows step once per press.
+    if (how != PRESSED)
+        return;
+    VideoSettings video = display.wanted;
+    switch (row) {
+    case OPTION_DISPLAY:
+        video.mode = video.mode == DISPLAY_WINDOW ? DISPLAY_FULLSCREEN : DISPLAY_WINDOW;
+        break;
+    case OPTION_SCALE:
+        video.scale = stepThroughChoices(SCALE_CHOICES, video.scale, step);
+        break;
+    case OPTION_FRAME_LIMIT:
+        video.frameLimit = stepThroughChoices(frameLimitChoices(display.refreshRate()), video.frameLimit, step);
+        break;
+    default: return;
+    }
+    changeVideo(video);
 }
 
 bool OptionsScreen::pass(int now)
@@ -149,8 +225,12 @@ bool OptionsScreen::pass(int now)
         change(-1, left);
     if (const Press right = press(MENU_RIGHT, now))
         change(1, right);
-    if (press(MENU_TOGGLE, now) == PRESSED && row == OPTION_MUTE)
-        sound.setMuted(!sound.muted);
+    if (press(MENU_TOGGLE, now) == PRESSED) {
+        if (row == OPTION_MUTE)
+            sound.setMuted(!sound.muted);
+        else if (row == OPTION_DISPLAY)
+            change(1, PRESSED);
+    }
     return false;
 }
 
@@ -170,15 +250,25 @@ void OptionsScreen::draw(BITMAP* target) const
             drawBar(target, top, musicPercent(sound.maxVolumeMusic), sound.muted);
         else if (r == OPTION_EFFECTS)
             drawBar(target, top, effectPercent(sound.maxVolumeSounds), sound.muted);
-        else
+        else if (r == OPTION_MUTE)
             drawScaledText(target, sound.muted ? "Muted" : "On", VALUE_X, top, 3,
                            sound.muted ? makecol(255, 140, 120) : makecol(120, 240, 255));
+        else
+            drawScaledText(target, videoRowText(r), VALUE_X, top, 3, makecol(120, 240, 255));
+        // The size the frame is shown at, beside its scale.
+        if (r == OPTION_SCALE && display.opened)
+            drawScaledText(target,
+                           std::to_string(display.screenWidth()) + " x " + std::to_string(display.screenHeight()),
+                           VALUE_X + 110, top + 4, 2, plain);
     }
+    // What the display could not give, in the player's words.
+    if (!display.note.empty())
+        drawScaledTextCentred(target, display.note, target->w / 2, NOTE_TOP, 2, makecol(255, 140, 120));
     const int hint = makecol(236, 236, 236);
     drawScaledTextCentred(target, "Up / Down: choose   Left / Right: change", target->w / 2, PANEL_BOTTOM - 110, 2,
                           hint);
-    drawScaledTextCentred(target, controls.keysText(ACTION_MUTE) + ": mute anywhere   Escape: back", target->w / 2,
-                          PANEL_BOTTOM - 70, 2, hint);
+    drawScaledTextCentred(target, controls.keysText(ACTION_MUTE) + ": mute   F11: window   Escape: back",
+                          target->w / 2, PANEL_BOTTOM - 70, 2, hint);
 }
 
 namespace {
@@ -202,16 +292,16 @@ void sayNotSaved(BITMAP* frame)
 
 void showOptions(BITMAP* backdrop)
 {
-    BITMAP* frame = create_bitmap(SCREEN_W, SCREEN_H);
+    BITMAP* frame = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT); // drawn whole, then shown in one copy
     OptionsScreen options;
     bool drawn = false;
     Shown last{};
     do {
-        pumpAndRest();
+        pumpAndIdle();
         const Shown now = shownNow(options);
         if (frame && (!drawn || !(now == last))) {
             if (backdrop)
-                blit(backdrop, frame, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+                blit(backdrop, frame, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
             else
                 clearToFallbackBackground(frame);
             dim(frame);
@@ -222,8 +312,12 @@ void showOptions(BITMAP* backdrop)
         }
     } while (!options.pass(g_hSecCounter));
     while (key[KEY_ESC])
-        pumpAndRest();
-    if (!sound.saveVolumes())
+        pumpAndIdle();
+    // The sound and the video settings, in one whole write.
+    useSettings();
+    sound.putVolumes();
+    putVideoSettings(display.wanted);
+    if (!writeSettingsNow())
         sayNotSaved(frame);
     if (frame)
         destroy_bitmap(frame);

@@ -1,12 +1,25 @@
 #pragma once
 // The options screen, reached by F2 from the title: music volume, effect
-// volume and mute, changed with the arrow keys and heard at once. Escape goes
-// back to the title; the settings are written to "settings.ini" on the way.
+// volume and mute, the display (full screen or a window), its scale and the
+// frame limit, changed with the arrow keys and heard or seen at once. Escape
+// goes back to the title; the settings are written to "settings.ini" on the
+// way.
+#include <string>
+#include <vector>
+
 #include "audio/sound.h"
 
 struct BITMAP;
 
-enum OptionRow { OPTION_MUSIC, OPTION_EFFECTS, OPTION_MUTE, OPTION_ROWS };
+enum OptionRow {
+    OPTION_MUSIC,
+    OPTION_EFFECTS,
+    OPTION_MUTE,
+    OPTION_DISPLAY,
+    OPTION_SCALE,
+    OPTION_FRAME_LIMIT,
+    OPTION_ROWS
+};
 
 // One press of Left or Right moves a volume by this much (0 to 255 each).
 const int VOLUME_STEP = 16;
@@ -41,6 +54,18 @@ private:
     void moveRow(int step);
     void change(int step, Press how);
 };
+
+// The frame limits offered, in order: none (0), 30, 60, 120, 144, and the
+// screen's own rate `refreshRate` among them where the driver gives one.
+std::vector<int> frameLimitChoices(int refreshRate);
+// The choice `steps` places from `current` in `choices` (ascending), held to
+// the ends; a current value between two choices counts from its place.
+int stepThroughChoices(const std::vector<int>& choices, int current, int steps);
+// What the screen shows for each video setting ("Full screen", "2x",
+// "60 a second").
+std::string displayModeText(int mode);
+std::string scaleText(int scale);
+std::string frameLimitText(int limit);
 
 // A volume as the screen shows it: 0 to 100 percent of its top.
 int musicPercent(int volume);

@@ -9,6 +9,7 @@
 #include "gfx/ScaledText.h"
 #include "platform/CloseRequest.h"
 #include "platform/Controls.h"
+#include "platform/Display.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/timer.h"
 #include "world/GameState.h"
@@ -104,14 +105,12 @@ void PauseScreen::showPanel()
 {
     if (!frame)
         return;
-    BITMAP* shown = create_bitmap(SCREEN_W, SCREEN_H);
+    BITMAP* shown = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!shown)
         return;
-    blit(frame, shown, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    blit(frame, shown, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     drawPausePanel(shown, menu, selected);
-    scare_mouse();
-    blit(shown, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-    unscare_mouse();
+    display.show(shown);
     destroy_bitmap(shown);
 }
 
@@ -141,11 +140,11 @@ void PauseScreen::begin(const GameState& state, bool clockRunning)
     // The panel is drawn over the level's last frame, taken again from the
     // level bitmap, and reaches the screen in one copy.
     if (!frame)
-        frame = create_bitmap(SCREEN_W, SCREEN_H);
+        frame = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!frame)
         return;
     if (db)
-        blit(db, frame, state.cameraX, state.cameraY, 0, 0, SCREEN_W, SCREEN_H);
+        blit(db, frame, state.cameraX, state.cameraY, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     else
         clear_to_color(frame, makecol(0, 0, 0));
     showPanel();

@@ -14,6 +14,7 @@
 #include "app/LevelPlay.h"
 #include "app/LevelSelectScreen.h"
 #include "level/Map.h"
+#include "platform/ScreenBitmaps.h"
 #include "platform/timer.h"
 #include "stage/MapMaker.h"
 #include "world/GameState.h"
@@ -105,7 +106,7 @@ PlaytestResult Playtest::play(const std::string& levelFile, unsigned seed, const
     g_levType = themeForLevel(levelFile);
 
     PlaytestResult result;
-    BITMAP* window = create_bitmap(SCREEN_W, SCREEN_H);
+    BITMAP* window = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     {
         GameState state;
         Map map;

@@ -31,11 +31,13 @@ std::vector<ControlsRow> controlsTable()
 
 namespace {
 
-// Closing the window ends every wait: the game is on its way out.
+// Closing the window ends every wait: the game is on its way out. The menus
+// rest between passes (pumpAndIdle) rather than a millisecond: a player
+// sees no difference and a laptop's fan stays still.
 void waitWhile(bool (*condition)())
 {
     while (condition() && !g_closeRequested)
-        pumpAndRest();
+        pumpAndIdle();
 }
 
 BITMAP* loadTitlePicture()
@@ -75,10 +77,10 @@ void showCredits()
     });
     if (credits)
         drawControlsTable(credits);
-    while (!creditsLeaveKeyDown() && !g_closeRequested) {
-        showFullScreen(credits);
-        pumpAndRest();
-    }
+    // Shown once: the picture stays on the screen (a change of mode shows it
+    // again itself) and the loop only waits.
+    showFullScreen(credits);
+    waitWhile([] { return !creditsLeaveKeyDown(); });
     waitWhile(creditsLeaveKeyDown);
     if (credits)
         destroy_bitmap(credits);
@@ -98,7 +100,7 @@ std::string introLevelSelect()
     // Closing the window leaves the title as Escape does: the level-select
     // screen then sees it too and quits.
     while (!titleLeaveKeyDown() && !g_closeRequested) {
-        pumpAndRest();
+        pumpAndIdle();
         if (key[KEY_F1]) {
             if (title)
                 destroy_bitmap(title);

@@ -15,7 +15,7 @@ namespace {
 void waitForEscapeRelease()
 {
     while (key[KEY_ESC])
-        sound.playQueuedSounds();
+        pumpAndIdle();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include "audio/SampleFile.h"
 #include "audio/ogg.h"
+#include "platform/Display.h"
+#include "platform/ScreenBitmaps.h"
 #include "platform/SettingsFile.h"
 
 sound_typ sound;
@@ -210,13 +212,18 @@ int sound_typ::effectVolume(int requested) const
 bool sound_typ::saveVolumes()
 {
     useSettings();
+    putVolumes();
+    // Written now rather than at exit, so the settings survive a program that
+    // is ended from outside; whole, or not at all.
+    return writeSettingsNow();
+}
+
+void sound_typ::putVolumes()
+{
     set_config_int(AUDIO_SECTION, "maxvolumemaster", maxVolumeMaster);
     set_config_int(AUDIO_SECTION, "maxvolumesounds", maxVolumeSounds);
     set_config_int(AUDIO_SECTION, "maxvolumemusic", maxVolumeMusic);
     set_config_string(AUDIO_SECTION, MUTED_KEY, muted ? "1" : nullptr);
-    // Written now rather than at exit, so the settings survive a program that
-    // is ended from outside; whole, or not at all.
-    return writeSettingsNow();
 }
 
 void sound_typ::unloadSfxAndMusic()
@@ -257,6 +264,9 @@ void sound_typ::followMuteKey()
 void sound_typ::playQueuedSounds()
 {
     followMuteKey();
+    // F11 switches between full screen and a window on any screen, as the mute
+    // key mutes: every loop of the game passes here.
+    display.followModeKey();
     if (loopMusic)
         music.LoopOGG();
     else
@@ -333,14 +343,14 @@ void updateVolAndSpot(int index, int volume, float x)
     // Off-screen positions (and NaN) are held to the screen's edges.
     if (!(x >= 0.0f))
         x = 0.0f;
-    if (x > SCREEN_W)
-        x = static_cast<float>(SCREEN_W);
-    sound.pan[index] = std::min(255, static_cast<int>(x) * 256 / SCREEN_W);
+    if (x > SCREEN_WIDTH)
+        x = static_cast<float>(SCREEN_WIDTH);
+    sound.pan[index] = std::min(255, static_cast<int>(x) * 256 / SCREEN_WIDTH);
 }
 
 void playEffect(int effect)
 {
-    sound.playSound(effect, 255, SCREEN_W / 2);
+    sound.playSound(effect, 255, SCREEN_WIDTH / 2);
     g_effectListener->effectPlayed(effect);
 }
 
@@ -348,4 +358,10 @@ void pumpAndRest()
 {
     sound.playQueuedSounds();
     rest(1);
+}
+
+void pumpAndIdle()
+{
+    sound.playQueuedSounds();
+    rest(MENU_REST_MS);
 }

@@ -75,6 +75,9 @@ public:
     // Writes the volume settings and the mute to "settings.ini" now; false
     // when the file could not be written and stays as it was.
     bool saveVolumes();
+    // Puts them into the current configuration file, for a caller that writes
+    // other settings with them (see writeSettingsNow).
+    void putVolumes();
     // Takes the volumes and the mute from the current configuration file.
     void readVolumes();
     // The playing song's volume from the music and master settings, or 0
@@ -101,6 +104,12 @@ extern sound_typ sound;
 
 // One pass of a waiting loop: feeds the music, then rests a millisecond.
 void pumpAndRest();
+// One pass of a menu or of a wait for a key's release: feeds the music, then
+// leaves the processor idle for MENU_REST_MS. Long enough that a menu costs
+// next to nothing, short enough that the music stream never runs dry and a
+// key or a click is seen at once.
+const int MENU_REST_MS = 10;
+void pumpAndIdle();
 
 // Plays an effect at full volume, centred, as every effect of the game is
 // played, and tells the effect listener.

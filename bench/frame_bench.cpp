@@ -1,8 +1,11 @@
 // One frame of play (the level drawing, the actors and the HUD, and the copy
 // of the camera's window) on a view full of mixed cells, half of them tiles,
 // with twenty enemies, against a bare 1024 x 768 16-bit blit measured in the
-// same run. Goal: a frame without its usage counts costs at most 3 bare
-// blits. The benchmark is linked with every call of countUsage going through
+// same run; then the same frame copied to a larger screen as the display
+// copies it (platform/Display's copyFrameScaled): filling the height of a
+// 1920 x 1080 screen (1440 x 1080) and at 2x (2048 x 1536). Goals: a frame
+// without its usage counts costs at most 2.4 bare blits, scaled to
+// 1440 x 1080 at most 4. The benchmark is linked with every call of countUsage going through
 // a switch of its own (see bench/CMakeLists.txt): the counts are left out of
 // the frames measured, and "log.txt" is not touched; usagelog_bench measures
 // them.
@@ -18,6 +21,7 @@
 #include "bench/support/BenchScene.h"
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
+#include "platform/Display.h"
 #include "platform/ScreenBitmaps.h"
 #include "world/GameState.h"
 
@@ -61,14 +65,32 @@ int main()
     buildMixedScene(state, map);
     const auto bareBlit = [&] { blit(db, target, state.cameraX, state.cameraY, 0, 0, SCREEN_W, SCREEN_H); };
     const auto oneFrame = [&] { drawOneFrame(state, map, target); };
+    // The frame drawn, then presented on a larger screen as the display does:
+    // filling the height of a 1920 x 1080 screen, and at 2x.
+    BITMAP* wide = create_bitmap(1440, 1080);
+    BITMAP* doubled = create_bitmap(2048, 1536);
+    const FrameArea wideArea = frameAreaOn(1440, 1080, SCALE_FIT);
+    const FrameArea doubledArea = frameAreaOn(2048, 1536, 2);
+    const auto scaledToWide = [&] {
+        drawOneFrame(state, map, target);
+        copyFrameScaled(target, wide, wideArea);
+    };
+    const auto scaledToDoubled = [&] {
+        drawOneFrame(state, map, target);
+        copyFrameScaled(target, doubled, doubledArea);
+    };
 
     oneFrame(); // first frame composes the tile sprites
     // Passes alternate, so both figures see the same moments of a shared machine.
     const int passes = 2000;
-    std::vector<double> blits, frames;
+    std::vector<double> blits, frames, wideFrames, doubledFrames;
     for (int round = 0; round < passes; ++round) {
         blits.push_back(timeOnePass(bareBlit));
         frames.push_back(timeOnePass(oneFrame));
+        if (round % 4 == 0) {
+            wideFrames.push_back(timeOnePass(scaledToWide));
+            doubledFrames.push_back(timeOnePass(scaledToDoubled));
+        }
     }
     const double bestBlit = quickest(blits);
     const double bestFrame = quickest(frames);
@@ -78,10 +100,22 @@ int main()
                 lowQuartile(blits), passes);
     std::printf("one frame, no counts   %8.1f us quickest, %8.1f us lower quartile (%d passes)\n", bestFrame,
                 lowQuartile(frames), passes);
-    std::printf("frame / blit ratio     %8.2f quickest, %8.2f lower quartile (goal: at most 3)\n",
+    std::printf("frame / blit ratio     %8.2f quickest, %8.2f lower quartile (goal: at most 2.4)\n",
                 bestFrame / bestBlit, lowQuartile(frames) / lowQuartile(blits));
+    const struct {
+        const char* what;
+        const std::vector<double>& samples;
+        const char* goal;
+    } scaled[] = {{"frame scaled to 1440 x 1080", wideFrames, " (goal: at most 4)"},
+                  {"frame scaled to 2048 x 1536", doubledFrames, ""}};
+    for (const auto& s : scaled)
+        std::printf("%s %8.1f us quickest, ratio %5.2f quickest, %5.2f lower quartile%s\n", s.what,
+                    quickest(s.samples), quickest(s.samples) / bestBlit, lowQuartile(s.samples) / lowQuartile(blits),
+                    s.goal);
 
     state.unloadAll();
+    destroy_bitmap(wide);
+    destroy_bitmap(doubled);
     destroy_bitmap(target);
     destroyRunBitmaps();
     return 0;

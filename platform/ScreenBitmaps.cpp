@@ -41,6 +41,6 @@ bool recreateLevelBitmap(int width, int height)
     db = create_bitmap(width, height);
     if (db)
         return true;
-    db = create_bitmap(SCREEN_W, SCREEN_H);
+    db = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     return false;
 }

@@ -4,6 +4,9 @@
 
 #include "platform/PictureFile.h"
 
+#include "platform/Display.h"
+#include "platform/ScreenBitmaps.h"
+
 void clearToFallbackBackground(BITMAP* bmp) { clear_to_color(bmp, makecol(16, 12, 32)); }
 
 void drawCentredLine(BITMAP* bmp, const std::string& text, int y, int colour)
@@ -29,14 +32,10 @@ BITMAP* loadScreenPicture(const char* path, const std::function<void(BITMAP*)>& 
         return picture;
     // A missing, refused or unreadable picture must not leave the player
     // lost: the same screen is drawn plainly in the library's font instead.
-    picture = create_bitmap(SCREEN_W, SCREEN_H);
+    picture = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     if (picture)
         drawFallback(picture);
     return picture;
 }
 
-void showFullScreen(BITMAP* picture)
-{
-    if (picture)
-        blit(picture, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-}
+void showFullScreen(BITMAP* picture) { display.show(picture); }

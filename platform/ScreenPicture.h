@@ -17,4 +17,5 @@ void clearToFallbackBackground(BITMAP* bmp);
 // One line of text centred across `bmp` at height `y`.
 void drawCentredLine(BITMAP* bmp, const std::string& text, int y, int colour);
 
+// A 1024 x 768 picture as the whole frame, on the screen at once (Display).
 void showFullScreen(BITMAP* picture);

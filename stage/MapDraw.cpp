@@ -92,7 +92,7 @@ struct ViewCells {
 ViewCells cellsInView(int cameraX, int cameraY)
 {
     const int levelHeight = MAX_LEVEL_HEIGHT;
-    return {cameraX / CELL_SIZE, (cameraX + SCREEN_W) / CELL_SIZE + 1, (levelHeight - cameraY - SCREEN_H) / CELL_SIZE,
+    return {cameraX / CELL_SIZE, (cameraX + SCREEN_WIDTH) / CELL_SIZE + 1, (levelHeight - cameraY - SCREEN_HEIGHT) / CELL_SIZE,
             (levelHeight - cameraY) / CELL_SIZE + 1};
 }
 
@@ -300,13 +300,13 @@ void Map::draw(const GameState& state) const
             if (deferred)
                 gridColumns.push_back(x);
             else
-                vline(db, x, cameraY, cameraY + SCREEN_H, black);
+                vline(db, x, cameraY, cameraY + SCREEN_HEIGHT, black);
         }
         leftRows = middleRows;
     }
     painter.finish();
     for (int x : gridColumns)
-        vline(db, x, cameraY, cameraY + SCREEN_H, black);
+        vline(db, x, cameraY, cameraY + SCREEN_HEIGHT, black);
     for (const auto& box : healthBoxes)
         drawSprite(db, pictures.medical, box.first, box.second);
     for (const SpikeSide& side : spikeSides)
@@ -319,6 +319,6 @@ void Map::draw(const GameState& state) const
                        cellAt(checkpoint.first, checkpoint.second) == CELL_CHECKPOINT_TAKEN);
     if (horizontalGrid)
         for (int row = firstRow; row < view.bottom; ++row)
-            hline(db, cameraX, levelHeight - CELL_SIZE * (row + 1), cameraX + SCREEN_W, black);
+            hline(db, cameraX, levelHeight - CELL_SIZE * (row + 1), cameraX + SCREEN_WIDTH, black);
     countUsage("CurrLevelDraw6");
 }

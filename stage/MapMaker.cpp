@@ -14,6 +14,7 @@
 #include "level/LevelFile.h"
 #include "level/Map.h"
 #include "platform/CloseRequest.h"
+#include "platform/Display.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/timer.h"
 #include "world/GameState.h"
@@ -155,7 +156,7 @@ std::string shownText(std::string typed)
 
 void showEditorMessage(const std::string& text)
 {
-    textout_ex(screen, font, text.c_str(), 0, SCREEN_H - 10, editorColour(PINK), editorColour(BLACK));
+    textout_ex(display.frame(), font, text.c_str(), 0, SCREEN_HEIGHT - 10, editorColour(PINK), editorColour(BLACK));
 }
 
 // Written at once, for the prompts that wait with no frame drawn, and kept
@@ -163,6 +164,7 @@ void showEditorMessage(const std::string& text)
 void MapMaker::showMessage(const std::string& text)
 {
     showEditorMessage(text);
+    display.present();
     message = text;
     messageUntil = g_hSecCounter + MESSAGE_TIME;
 }
@@ -171,14 +173,16 @@ void MapMaker::drawMessage()
 {
     if (!g_levelEdit || message.empty() || g_hSecCounter >= messageUntil)
         return;
-    scare_mouse_area(0, SCREEN_H - 10, SCREEN_W, 10);
+    scare_mouse_area(0, SCREEN_HEIGHT - 10, SCREEN_WIDTH, 10);
     showEditorMessage(message);
     unscare_mouse();
 }
 
+// The mouse in frame pixels: the same cell of the picture at every scale.
 EditorCell cellUnderMouse(const GameState& state)
 {
-    return {(mouse_x + state.cameraX) / CELL_SIZE, (MAX_LEVEL_HEIGHT - mouse_y - state.cameraY) / CELL_SIZE};
+    return {(display.mouseX() + state.cameraX) / CELL_SIZE,
+            (MAX_LEVEL_HEIGHT - display.mouseY() - state.cameraY) / CELL_SIZE};
 }
 
 long long typedLevelSize(const std::string& typed)
@@ -240,8 +244,8 @@ void MapMaker::update(GameState& state, Map& map)
         resizeFromPrompt(state, true);
 }
 
-// Drawn straight onto the screen, over the frame just copied there, so the
-// marks stay up as long as the frames do.
+// Drawn onto the frame, over the level just copied there, so the marks stay
+// up as long as the frames do.
 void MapMaker::drawOverlay(const GameState& state) const
 {
     if (!g_levelEdit)
@@ -256,14 +260,14 @@ void MapMaker::drawOverlay(const GameState& state) const
 
 void MapMaker::drawAnchor(const GameState& state) const
 {
-    rectfill(screen, cellScreenLeft(state, anchorCol), cellScreenBottom(state, anchorRow),
+    rectfill(display.frame(), cellScreenLeft(state, anchorCol), cellScreenBottom(state, anchorRow),
              cellScreenLeft(state, anchorCol + 1), cellScreenBottom(state, anchorRow + 1), editorColour(BLUE));
 }
 
 void MapMaker::drawCursor(const GameState& state, EditorCell cell) const
 {
     if (insertChar == CELL_CHECKPOINT) {
-        drawCheckpoint(screen, cellScreenLeft(state, cell.col), cellScreenBottom(state, cell.row), false);
+        drawCheckpoint(display.frame(), cellScreenLeft(state, cell.col), cellScreenBottom(state, cell.row), false);
         return;
     }
     BITMAP* picture = imagePool.getImage(cursorPictureName(insertChar));
@@ -272,11 +276,11 @@ void MapMaker::drawCursor(const GameState& state, EditorCell cell) const
     const int left = cellScreenLeft(state, cell.col);
     const int bottom = cellScreenBottom(state, cell.row);
     if (is_a_tile(insertChar)) {
-        blit(picture, screen, 0, 0, left, bottom - CELL_SIZE, CELL_SIZE, CELL_SIZE);
-        rect(screen, left, bottom, cellScreenLeft(state, cell.col + 1), cellScreenBottom(state, cell.row + 1),
+        blit(picture, display.frame(), 0, 0, left, bottom - CELL_SIZE, CELL_SIZE, CELL_SIZE);
+        rect(display.frame(), left, bottom, cellScreenLeft(state, cell.col + 1), cellScreenBottom(state, cell.row + 1),
              editorColour(RED));
     } else {
-        blit(picture, screen, 0, 0, left, bottom - picture->h, picture->w, picture->h);
+        blit(picture, display.frame(), 0, 0, left, bottom - picture->h, picture->w, picture->h);
     }
 }
 
@@ -331,8 +335,10 @@ std::string MapMaker::readPromptText(const char* label, bool showClock, size_t m
     // Enter ends the prompt when it is held as the loop tests it; a quick tap
     // may already be released by then, so the Enter key just read ends it too.
     while (typed.size() < maxKeys && !key[KEY_ENTER] && lastScanCode != KEY_ENTER) {
-        if (showClock)
-            textprintf_ex(screen, font, 10, 10, editorColour(CYAN), -1, "%d", g_hSecCounter.load());
+        if (showClock) {
+            textprintf_ex(display.frame(), font, 10, 10, editorColour(CYAN), -1, "%d", g_hSecCounter.load());
+            display.present();
+        }
         const int pressed = g_editorKeys->readKey();
         // Closing the window abandons the prompt: no half-typed name is
         // saved to or opened, no size changed.
@@ -409,7 +415,7 @@ void MapMaker::drawStartMarker(const GameState& state) const
 {
     const int left = PLAYER_XSTART - state.cameraX;
     const int bottom = PLAYER_YSTART - state.cameraY;
-    rectfill(screen, left, bottom, left + 32, bottom - 32, editorColour(PINK));
+    rectfill(display.frame(), left, bottom, left + 32, bottom - 32, editorColour(PINK));
 }
 
 // Typed sizes get the same limits as the sizes in a level file: a size of 0,
@@ -444,7 +450,7 @@ void MapMaker::resizeFromPrompt(GameState& state, bool height)
     // Rows count from the bottom: the cells keep their rows and the level
     // gains or loses room at its top. The view and the hero go to the bottom.
     MAX_LEVEL_HEIGHT = static_cast<int>(size);
-    state.cameraY = MAX_LEVEL_HEIGHT - SCREEN_H;
+    state.cameraY = MAX_LEVEL_HEIGHT - SCREEN_HEIGHT;
     state.movePlayerToBottom = true;
     anchorRow = MAX_LEVEL_HEIGHT;
 }

@@ -9,6 +9,7 @@
 #include "audio/sound.h"
 #include "platform/CloseRequest.h"
 #include "platform/Controls.h"
+#include "platform/Display.h"
 #include "tests/support/AllegroTestEnvironment.h"
 #include "tests/support/EffectLog.h"
 #include "tests/support/ScopedControls.h"
@@ -52,13 +53,15 @@ TEST_F(OptionsTest, UpAndDownChooseTheRowRoundAndRound)
     const struct {
         int scancode;
         int row;
-    } taps[] = {{KEY_DOWN, OPTION_EFFECTS}, {KEY_DOWN, OPTION_MUTE}, {KEY_DOWN, OPTION_MUSIC},
-                {KEY_UP, OPTION_MUTE},      {KEY_UP, OPTION_EFFECTS}};
+    } taps[] = {{KEY_DOWN, OPTION_EFFECTS},   {KEY_DOWN, OPTION_MUTE},  {KEY_DOWN, OPTION_DISPLAY},
+                {KEY_DOWN, OPTION_SCALE},     {KEY_DOWN, OPTION_FRAME_LIMIT}, {KEY_DOWN, OPTION_MUSIC},
+                {KEY_UP, OPTION_FRAME_LIMIT}, {KEY_UP, OPTION_SCALE},   {KEY_UP, OPTION_DISPLAY},
+                {KEY_UP, OPTION_MUTE},        {KEY_UP, OPTION_EFFECTS}};
     for (const auto& t : taps) {
         tap(t.scancode);
         EXPECT_EQ(options.row, t.row);
     }
-    EXPECT_EQ(effects.count(SFX_ROW_CHANGE), 5) << "each row change is heard, as on the level select";
+    EXPECT_EQ(effects.count(SFX_ROW_CHANGE), 11) << "each row change is heard, as on the level select";
     // Held, a row key moves once however long it is held.
     key[KEY_DOWN] = 1;
     for (int t = 0; t < 200; t += 10)
@@ -174,6 +177,75 @@ TEST_F(OptionsTest, EscapeOrTheCloseButtonLeaves)
         EXPECT_TRUE(options.pass(now)) << way.how;
         EXPECT_EQ(sound.maxVolumeMusic, 143) << way.how << ": leaving keeps what was chosen";
     }
+}
+
+// The display is not opened in the tests (they have their own window): the
+// rows change what the display is asked for, which the game's open display
+// takes at once.
+TEST_F(OptionsTest, TheVideoRowsStepThroughTheirChoicesOncePerPress)
+{
+    const VideoSettings before = display.wanted;
+    display.wanted = DEFAULT_VIDEO_SETTINGS;
+    const struct {
+        int row;
+        int scancode;
+        VideoSettings want;
+    } steps[] = {
+        {OPTION_DISPLAY, KEY_RIGHT, {DISPLAY_WINDOW, SCALE_FIT, 0}},
+        {OPTION_DISPLAY, KEY_ENTER, {DISPLAY_FULLSCREEN, SCALE_FIT, 0}},
+        {OPTION_DISPLAY, KEY_LEFT, {DISPLAY_WINDOW, SCALE_FIT, 0}},
+        {OPTION_SCALE, KEY_RIGHT, {DISPLAY_WINDOW, 1, 0}},
+        {OPTION_SCALE, KEY_RIGHT, {DISPLAY_WINDOW, 2, 0}},
+        {OPTION_SCALE, KEY_RIGHT, {DISPLAY_WINDOW, 3, 0}},
+        {OPTION_SCALE, KEY_RIGHT, {DISPLAY_WINDOW, 3, 0}}, // the largest stays
+        {OPTION_SCALE, KEY_LEFT, {DISPLAY_WINDOW, 2, 0}},
+        {OPTION_FRAME_LIMIT, KEY_RIGHT, {DISPLAY_WINDOW, 2, 30}},
+        {OPTION_FRAME_LIMIT, KEY_RIGHT, {DISPLAY_WINDOW, 2, 60}},
+        {OPTION_FRAME_LIMIT, KEY_LEFT, {DISPLAY_WINDOW, 2, 30}},
+        {OPTION_FRAME_LIMIT, KEY_LEFT, {DISPLAY_WINDOW, 2, 0}},
+        {OPTION_FRAME_LIMIT, KEY_LEFT, {DISPLAY_WINDOW, 2, 0}},
+    };
+    for (const auto& step : steps) {
+        options.row = step.row;
+        tap(step.scancode);
+        EXPECT_EQ(display.wanted.mode, step.want.mode) << "row " << step.row;
+        EXPECT_EQ(display.wanted.scale, step.want.scale) << "row " << step.row;
+        EXPECT_EQ(display.wanted.frameLimit, step.want.frameLimit) << "row " << step.row;
+    }
+    // Held past the repeat time, a video row still steps only once.
+    options.row = OPTION_SCALE;
+    key[KEY_LEFT] = 1;
+    for (int t = 0; t < 200; t += 10)
+        options.pass(now + t);
+    key[KEY_LEFT] = 0;
+    EXPECT_EQ(display.wanted.scale, 1);
+    EXPECT_EQ(sound.maxVolumeMusic, DEFAULT_VOLUME_MUSIC) << "the volumes stay as they were";
+    display.wanted = before;
+}
+
+TEST(FrameLimitChoices, TheScreensOwnRateJoinsTheOfferedLimitsInOrder)
+{
+    EXPECT_EQ(frameLimitChoices(0), (std::vector<int>{0, 30, 60, 120, 144}));
+    EXPECT_EQ(frameLimitChoices(60), (std::vector<int>{0, 30, 60, 120, 144}));
+    EXPECT_EQ(frameLimitChoices(75), (std::vector<int>{0, 30, 60, 75, 120, 144}));
+    EXPECT_EQ(frameLimitChoices(240), (std::vector<int>{0, 30, 60, 120, 144, 240}));
+    // A limit typed into the file between two choices steps to its neighbours.
+    const std::vector<int> choices = frameLimitChoices(0);
+    EXPECT_EQ(stepThroughChoices(choices, 50, 1), 60);
+    EXPECT_EQ(stepThroughChoices(choices, 50, -1), 30);
+    EXPECT_EQ(stepThroughChoices(choices, 500, 1), 144);
+    EXPECT_EQ(stepThroughChoices(choices, 500, -1), 144);
+    EXPECT_EQ(stepThroughChoices(choices, 144, -1), 120);
+}
+
+TEST(VideoRowTexts, EachSettingInThePlayersWords)
+{
+    EXPECT_EQ(displayModeText(DISPLAY_FULLSCREEN), "Full screen");
+    EXPECT_EQ(displayModeText(DISPLAY_WINDOW), "Window");
+    EXPECT_EQ(scaleText(SCALE_FIT), "Fit");
+    EXPECT_EQ(scaleText(2), "2x");
+    EXPECT_EQ(frameLimitText(0), "None");
+    EXPECT_EQ(frameLimitText(60), "60 a second");
 }
 
 TEST_F(OptionsTest, PercentShownOfEachRange)

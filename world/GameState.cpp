@@ -11,6 +11,7 @@
 #include "gfx/ImagePool.h"
 #include "level/Map.h"
 #include "level/TileSpriteCache.h"
+#include "platform/ScreenBitmaps.h"
 #include "platform/timer.h"
 
 namespace {
@@ -413,19 +414,19 @@ void GameState::updateCamera(const TickInput& input)
 
 void GameState::followPlayer()
 {
-    easeAxis(cameraX, player.x, SCREEN_W, MAX_LEVEL_WIDTH);
-    easeAxis(cameraY, player.y, SCREEN_H, MAX_LEVEL_HEIGHT);
+    easeAxis(cameraX, player.x, SCREEN_WIDTH, MAX_LEVEL_WIDTH);
+    easeAxis(cameraY, player.y, SCREEN_HEIGHT, MAX_LEVEL_HEIGHT);
 }
 
 // No clamp after a step: a step may end a little past the level's edge, and
 // the keep-in-view rules or the next follow ticks bring the view back.
 void GameState::scrollByHand(const TickInput& input)
 {
-    if (input.held(ACTION_RIGHT) && cameraX < MAX_LEVEL_WIDTH - SCREEN_W)
+    if (input.held(ACTION_RIGHT) && cameraX < MAX_LEVEL_WIDTH - SCREEN_WIDTH)
         cameraX += CAMERA_SCROLL_STEP;
     if (input.held(ACTION_LEFT) && cameraX > 0)
         cameraX -= CAMERA_SCROLL_STEP;
-    if (input.held(ACTION_DOWN) && cameraY < MAX_LEVEL_HEIGHT - SCREEN_H)
+    if (input.held(ACTION_DOWN) && cameraY < MAX_LEVEL_HEIGHT - SCREEN_HEIGHT)
         cameraY += CAMERA_SCROLL_STEP;
     if (input.held(ACTION_UP) && cameraY > 0)
         cameraY -= CAMERA_SCROLL_STEP;
@@ -441,12 +442,12 @@ void GameState::keepPlayerInView()
     // kept: the right-hand rule adds the hero's height, not its width, to x
     // when it tests the level's edge; the view follows the game's
     // long-standing rule.
-    if (x > static_cast<float>(cameraX + SCREEN_W - w + margin) && x + h < static_cast<float>(MAX_LEVEL_WIDTH))
-        cameraX = static_cast<int>(x + w + 40.0) - SCREEN_W;
+    if (x > static_cast<float>(cameraX + SCREEN_WIDTH - w + margin) && x + h < static_cast<float>(MAX_LEVEL_WIDTH))
+        cameraX = static_cast<int>(x + w + 40.0) - SCREEN_WIDTH;
     if (x < static_cast<float>(cameraX))
         cameraX = static_cast<int>(x);
-    if (y > static_cast<float>(cameraY + SCREEN_H) && y < static_cast<float>(MAX_LEVEL_HEIGHT))
-        cameraY = static_cast<int>(y) - SCREEN_H;
+    if (y > static_cast<float>(cameraY + SCREEN_HEIGHT) && y < static_cast<float>(MAX_LEVEL_HEIGHT))
+        cameraY = static_cast<int>(y) - SCREEN_HEIGHT;
     if (y - h + margin < static_cast<float>(cameraY) && y - h > 0)
         cameraY = static_cast<int>(y - h) + margin;
 }

@@ -60,7 +60,7 @@ void drawProgress(const GameState& state, int left, int top)
 
 void drawTimeAndDeaths(const GameState& state, int left, int top)
 {
-    const int right = left + SCREEN_W - 10;
+    const int right = left + SCREEN_WIDTH - 10;
     drawScaledTextRight(db, clockText(state.levelTicks), right, top + 10, 2, white());
     drawScaledTextRight(db, "DEATHS " + std::to_string(state.deaths), right, top + 30, 2, white());
 }
@@ -69,7 +69,7 @@ void drawTitle(const GameState& state, const Map& map, int left, int top)
 {
     if (map.title.empty() || state.levelTicks >= TITLE_SHOWN_TICKS)
         return;
-    drawScaledTextCentred(db, map.title, left + SCREEN_W / 2, top + SCREEN_H / 4, 5, white());
+    drawScaledTextCentred(db, map.title, left + SCREEN_WIDTH / 2, top + SCREEN_HEIGHT / 4, 5, white());
 }
 
 // Above the hero's head, or below his feet while he hangs upside down.
@@ -87,8 +87,8 @@ void drawHint(const GameState& state, const Map& map)
     int x = middle - half;
     if (x < state.cameraX + 4)
         x = state.cameraX + 4;
-    if (x + 2 * half > state.cameraX + SCREEN_W - 4)
-        x = state.cameraX + SCREEN_W - 4 - 2 * half;
+    if (x + 2 * half > state.cameraX + SCREEN_WIDTH - 4)
+        x = state.cameraX + SCREEN_WIDTH - 4 - 2 * half;
     rectfill(db, x - 6, y - 5, x + 2 * half + 6, y + 20, makecol(20, 20, 40));
     drawScaledText(db, text, x, y, 2, makecol(255, 240, 160));
 }
@@ -97,14 +97,14 @@ void drawDeath(const GameState& state, const Map& map, int left, int top)
 {
     if (!state.dying())
         return;
-    const int middle = left + SCREEN_W / 2;
+    const int middle = left + SCREEN_WIDTH / 2;
     if (state.checkpointTaken) {
-        drawScaledTextCentred(db, "Try again", middle, top + SCREEN_H / 3, 6, white());
+        drawScaledTextCentred(db, "Try again", middle, top + SCREEN_HEIGHT / 3, 6, white());
         return;
     }
     const std::string name = map.title.empty() ? "Level lost" : map.title;
-    drawScaledTextCentred(db, name, middle, top + SCREEN_H / 3, 5, white());
-    drawScaledTextCentred(db, "Enter on the level select: try again", middle, top + SCREEN_H / 3 + 60, 2, white());
+    drawScaledTextCentred(db, name, middle, top + SCREEN_HEIGHT / 3, 5, white());
+    drawScaledTextCentred(db, "Enter on the level select: try again", middle, top + SCREEN_HEIGHT / 3 + 60, 2, white());
 }
 
 } // namespace

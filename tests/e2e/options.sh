@@ -28,8 +28,10 @@ recorded() { awk -v b="$(stat -c %s "$BRASSELWICK_PCM_OUT" 2>/dev/null || echo 0
 # Seconds of loud sound recorded from second $1 on.
 loud_from() { "$helper" measure "$BRASSELWICK_PCM_OUT" $RATE $CHANNELS "$1" | sed 's/^loud=\([0-9.]*\).*/\1/'; }
 is_true() { awk "BEGIN { exit !($1) }"; }
-# Polls `$2` (a command) every 0.1 s until it succeeds or $1 seconds pass.
-wait_until() {
+# Polls `$2` (a command) every 0.1 s until it succeeds or $1 seconds pass
+# (a name of its own: lib.inc's wait_until, which e2e_start uses, takes a
+# description too).
+poll_until() {
     local limit=$1; shift
     for _ in $(seq $((limit * 10))); do
         "$@" && return 0
@@ -59,23 +61,23 @@ audio_setting() { awk -F' *= *' -v k="$1" '/^\[/ { s = ($0 == "[audio]") } s && 
 
 # 1. The title song plays.
 e2e_start brasselwick
-wait_until 30 recorded_at_least 3 || { echo "the sound device took no sound"; exit 1; }
+poll_until 30 recorded_at_least 3 || { echo "the sound device took no sound"; exit 1; }
 is_true "$(loud_from 1) >= 1.5" || { echo "title music: want it loud"; exit 1; }
 screenshot "$work/title.png"
 
 # 2. F2 opens the options screen; Left, held on the music row, brings the
 #    music down to nothing, heard at once.
 hold_key F2
-wait_until 10 screen_differs_from "$work/title.png" || { echo "F2 did not open the options"; exit 1; }
+poll_until 10 screen_differs_from "$work/title.png" || { echo "F2 did not open the options"; exit 1; }
 screenshot "$work/options.png"
 xdotool keydown Left
-wait_until 20 silent_now || { xdotool keyup Left; echo "the music did not go silent"; exit 1; }
+poll_until 20 silent_now || { xdotool keyup Left; echo "the music did not go silent"; exit 1; }
 xdotool keyup Left
-wait_until 10 screen_differs_from "$work/options.png" 1000 || { echo "the volume bar did not change"; exit 1; }
+poll_until 10 screen_differs_from "$work/options.png" 1000 || { echo "the volume bar did not change"; exit 1; }
 
 # 3. Escape back to the title, Escape again quits.
 hold_key Escape 0.3
-wait_until 10 screen_matches "$work/title.png" || { echo "Escape did not return to the title"; exit 1; }
+poll_until 10 screen_matches "$work/title.png" || { echo "Escape did not return to the title"; exit 1; }
 hold_key Escape 0.5
 e2e_expect_exit_ok
 [ "$(audio_setting maxvolumemusic)" = 0 ] || { echo "settings.ini: want maxvolumemusic = 0"; cat "$work/settings.ini"; exit 1; }
@@ -85,12 +87,12 @@ e2e_expect_exit_ok
 #    on each row the mouse enters is not.
 rm -f "$BRASSELWICK_PCM_OUT"
 e2e_start brasselwick
-wait_until 30 recorded_at_least 3 || { echo "the sound device took no sound"; exit 1; }
+poll_until 30 recorded_at_least 3 || { echo "the sound device took no sound"; exit 1; }
 is_true "$(loud_from 0.5) == 0" || { echo "title music: want silence after the volume was set to 0"; exit 1; }
 before=$(recorded)
 hold_key Return
 for y in 200 330 460; do xdotool mousemove 512 $y; sleep 0.4; done
-wait_until 10 effects_heard_since "$before" || { echo "menu effects: want them heard"; exit 1; }
+poll_until 10 effects_heard_since "$before" || { echo "menu effects: want them heard"; exit 1; }
 hold_key Escape 0.5
 e2e_expect_exit_ok
 echo "options: ok"
