@@ -153,7 +153,7 @@ TEST_P(ShippedLevel, SizeIsWithinTheGamesRangeAndMatchesItsColumns) {
 // would spawn a disco ball and a sparkler at the bottom of the level.
 TEST_P(ShippedLevel, EveryColumnIsStoredFullHeightWithKnownCells) {
     const LevelFile& l = level();
-    const std::string known = "_o>%em.zxasrtn";
+    const std::string known = "_o>%em.zxasrtn|";
     for (int col = 0; col < l.width; ++col) {
         const std::string& column = l.columns[col];
         ASSERT_EQ(static_cast<int>(column.size()), l.rows()) << l.path << ": column " << col;
@@ -308,6 +308,32 @@ TEST(ShippedLevels, FirstLevelHasFewestEnemiesAndLastTheMost) {
     for (size_t i = 1; i + 1 < enemies.size(); ++i) {
         EXPECT_LT(enemies.front(), enemies[i]) << kLevelFiles[i];
         EXPECT_GT(enemies.back(), enemies[i]) << kLevelFiles[i];
+    }
+}
+
+// Every shipped level has its name, hints, and checkpoints no further apart
+// than a player covers in 20 seconds at full run (15 pixels a tick, 30 ticks
+// a second): 9000 pixels, 562 columns.
+TEST(ShippedLevelsTeach, EachHasANameHintsAndCheckpointsAlongTheWay)
+{
+    for (const char* name : {"rock_1", "rock_2", "classical_1", "classical_2", "trance_1", "trance_2"}) {
+        SCOPED_TRACE(name);
+        Map map;
+        readLevelFile(repoPath(std::string("Levels/") + name + ".lvl"), map, [](int, int) { return true; });
+        EXPECT_FALSE(map.title.empty());
+        EXPECT_GE(map.hints.size(), 2u);
+        std::vector<int> columns;
+        for (size_t col = 0; col < map.layout.size(); ++col)
+            for (char cell : map.layout[col])
+                if (cell == CELL_CHECKPOINT)
+                    columns.push_back(static_cast<int>(col));
+        ASSERT_FALSE(columns.empty());
+        columns.push_back(map.firstColumnHolding(CELL_END));
+        int previous = 0;
+        for (int col : columns) {
+            EXPECT_LE(col - previous, 562) << "from column " << previous << " to " << col;
+            previous = col;
+        }
     }
 }
 
