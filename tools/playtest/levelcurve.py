@@ -4,7 +4,10 @@ size and back buffer, its solution replay's time, how many of seeds 1-20 the
 solution wins and the median health it keeps, and how far a first-time
 player (the playtest runner's --bot) gets over the same seeds.
 
-  tools/playtest/levelcurve.py [--runner PATH] [--seeds A..B] [--jobs N] [LEVEL ...]
+  tools/playtest/levelcurve.py [--runner PATH] [--seeds A..B] [--jobs N] [--max-ticks N] [LEVEL ...]
+
+--max-ticks N gives the first-time player N ticks a run (the runner's own
+default, two minutes, without it).
 
 LEVEL is a name such as rock_1 (default: all six, in the game's order). Run
 it from the repository root; without DISPLAY each runner starts a private X
@@ -65,14 +68,14 @@ def replay_seed(name):
     return "0"
 
 
-def measure_level(runner, seeds, name):
+def measure_level(runner, seeds, name, max_ticks=None):
     level = "Levels/%s.lvl" % name
     replay = "Levels/%s.replay" % name
     width, height, end_x = level_facts(name)
     own_seed = replay_seed(name)
     own = run(runner, ["--seeds", "%s..%s" % (own_seed, own_seed), level, replay])
     solution = run(runner, ["--seeds", seeds, level, replay])
-    bot = run(runner, ["--bot", "--seeds", seeds, level])
+    bot = run(runner, ["--bot", "--seeds", seeds] + (["--max-ticks", str(max_ticks)] if max_ticks else []) + [level])
     return {"name": name, "width": width, "height": height, "end_x": end_x,
             "own": own[0] if own else None, "solution": solution, "bot": bot}
 
@@ -104,6 +107,7 @@ def main(argv):
     runner = "build/tools/brasselwick-playtest"
     seeds = "1..20"
     jobs = 2
+    max_ticks = None
     names = []
     i = 1
     while i < len(argv):
@@ -113,6 +117,8 @@ def main(argv):
             seeds = argv[i + 1]; i += 2
         elif argv[i] == "--jobs":
             jobs = int(argv[i + 1]); i += 2
+        elif argv[i] == "--max-ticks":
+            max_ticks = int(argv[i + 1]); i += 2
         elif argv[i].startswith("-"):
             print(__doc__)
             return 2
@@ -120,7 +126,7 @@ def main(argv):
             names.append(argv[i]); i += 1
     names = names or LEVELS
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        measured = list(pool.map(lambda n: measure_level(runner, seeds, n), names))
+        measured = list(pool.map(lambda n: measure_level(runner, seeds, n, max_ticks), names))
     print("| Level | Size (cells) | Back buffer | Solution time | Solution wins, seeds %s | "
           "Median health | First-time player: median way to the exit (wins) |" % seeds)
     print("|---|---|---|---|---|---|---|")
