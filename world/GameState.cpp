@@ -184,7 +184,8 @@ void GameState::updateHitBox()
 }
 
 // A fall out of the level, a kill block or a fatal shot: the hero starts over
-// at the level's start, with the health it has left.
+// at the level's start, with the health it has left, upright (the groove
+// meter as it was).
 void GameState::sendPlayerToStart()
 {
     player.x = static_cast<float>(PLAYER_XSTART);
@@ -192,6 +193,7 @@ void GameState::sendPlayerToStart()
     player.state = STATE_IDLE;
     player.xVel = 0;
     player.yVel = 0;
+    GRAVITY = NORMAL_GRAVITY;
 }
 
 void GameState::hitPlayerWithEnemyShots()
