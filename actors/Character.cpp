@@ -336,6 +336,36 @@ float sweepHorizontally(Map& map, const Character& a, float x, float dx, bool& s
     return target;
 }
 
+// The tile check holds an actor up only by the cells under its inner columns
+// (all but the column of its left edge and the one its right edge reaches):
+// resting on an outer column alone, it goes over the edge.
+int rowBeyondFeet(const Character& a, float y)
+{
+    const float line = GRAVITY > 0 ? y : y - a.height - 1;
+    return static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - 1 - line) / CELL_SIZE));
+}
+
+bool restsOnInnerColumns(Map& map, const Character& a, float y)
+{
+    const int row = rowBeyondFeet(a, y);
+    for (int col = cellIndex(a.x) + 1; col <= cellIndex(a.x + a.width) - 1; ++col)
+        if (map_is_solid(map, col, row))
+            return true;
+    return false;
+}
+
+// Where the box's left edge goes to leave the outer column it rests on
+// alone, or its own x when it rests on both or neither.
+float xOffTheEdge(Map& map, const Character& a, float y)
+{
+    const int row = rowBeyondFeet(a, y);
+    const int left = cellIndex(a.x), right = cellIndex(a.x + a.width);
+    const bool underLeft = map_is_solid(map, left, row), underRight = map_is_solid(map, right, row);
+    if (underLeft == underRight)
+        return a.x;
+    return underLeft ? static_cast<float>(CELL_SIZE * (left + 1)) : static_cast<float>(CELL_SIZE * right - a.width - 1);
+}
+
 bool strikeState(int state) { return state >= STATE_ATTACK1 && state <= STATE_COMBO2; }
 
 // The actor as its move left it, before the tile check.
@@ -360,13 +390,23 @@ int stopAtTheSurface(Character& a, Map& map, const MovedActor& moved)
 
     bool stopped = false;
     a.y = sweepVertically(map, a, fromY, moved.yVel, stopped);
+    const bool falling = (moved.yVel > 0) == (GRAVITY > 0);
+    // A fall stopped only by rock under an outer column slides off that edge,
+    // clear of the rock, and goes on, as the check would let it.
+    if (stopped && falling && !restsOnInnerColumns(map, a, a.y)) {
+        const float slidX = xOffTheEdge(map, a, a.y);
+        if (slidX != a.x && !boxInRock(map, slidX, fromY, a.width, a.height)) {
+            a.x = slidX;
+            a.y = sweepVertically(map, a, fromY, moved.yVel, stopped);
+        }
+    }
     if (stopped) {
-        const bool towardGravity = (moved.yVel > 0) == (GRAVITY > 0);
+        const bool towardGravity = falling;
         contact = towardGravity ? CONTACT_FEET : CONTACT_HEAD;
         a.jumpTicks = towardGravity ? 0 : 5;
         a.yVel = 0;
     }
-    a.x = sweepHorizontally(map, a, fromX, moved.xVel, stopped);
+    a.x = sweepHorizontally(map, a, a.x, moved.xVel, stopped);
     if (stopped) {
         if (contact == CONTACT_NONE)
             contact = moved.xVel > 0 ? CONTACT_RIGHT : CONTACT_LEFT;
