@@ -265,7 +265,177 @@ private:
     }
 };
 
+// A box's cells as boxInRock reads them: columns from its left edge to its
+// last pixel, rows from the line its feet rest on up to its top line.
+int firstColumnOf(float x) { return static_cast<int>(std::floor(x / CELL_SIZE)); }
+int lastColumnOf(float x, float width) { return static_cast<int>(std::floor((x + width - 1) / CELL_SIZE)); }
+int lowRowOf(float y) { return static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - y) / CELL_SIZE)); }
+int highRowOf(float y, float height)
+{
+    return static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - (y - height) - 1) / CELL_SIZE));
+}
+
+bool rowSolid(Map& map, int row, int firstCol, int lastCol)
+{
+    for (int col = firstCol; col <= lastCol; ++col)
+        if (map_is_solid(map, col, row))
+            return true;
+    return false;
+}
+
+bool columnSolid(Map& map, int col, int lowRow, int highRow)
+{
+    for (int row = lowRow; row <= highRow; ++row)
+        if (map_is_solid(map, col, row))
+            return true;
+    return false;
+}
+
+// Where the box's feet end moving from `y` by `dy`: at the surface of the
+// first solid row it meets (`stopped`), or at y + dy.
+float sweepVertically(Map& map, const Character& a, float y, float dy, bool& stopped)
+{
+    const int firstCol = firstColumnOf(a.x), lastCol = lastColumnOf(a.x, a.width);
+    const float target = y + dy;
+    stopped = false;
+    if (dy > 0) {
+        for (int row = lowRowOf(y) - 1; row >= lowRowOf(target); --row)
+            if (rowSolid(map, row, firstCol, lastCol)) {
+                stopped = true;
+                return static_cast<float>(MAX_LEVEL_HEIGHT - CELL_SIZE * (row + 1));
+            }
+    } else if (dy < 0) {
+        for (int row = highRowOf(y, a.height) + 1; row <= highRowOf(target, a.height); ++row)
+            if (rowSolid(map, row, firstCol, lastCol)) {
+                stopped = true;
+                return static_cast<float>(MAX_LEVEL_HEIGHT - CELL_SIZE * row + a.height);
+            }
+    }
+    return target;
+}
+
+// Where the box's left edge ends moving from `x` by `dx` at its height.
+float sweepHorizontally(Map& map, const Character& a, float x, float dx, bool& stopped)
+{
+    const int lowRow = lowRowOf(a.y), highRow = highRowOf(a.y, a.height);
+    const float target = x + dx;
+    stopped = false;
+    if (dx > 0) {
+        for (int col = lastColumnOf(x, a.width) + 1; col <= lastColumnOf(target, a.width); ++col)
+            if (columnSolid(map, col, lowRow, highRow)) {
+                stopped = true;
+                return static_cast<float>(CELL_SIZE * col - a.width);
+            }
+    } else if (dx < 0) {
+        for (int col = firstColumnOf(x) - 1; col >= firstColumnOf(target); --col)
+            if (columnSolid(map, col, lowRow, highRow)) {
+                stopped = true;
+                return static_cast<float>(CELL_SIZE * (col + 1));
+            }
+    }
+    return target;
+}
+
+// The tile check holds an actor up only by the cells under its inner columns
+// (all but the column of its left edge and the one its right edge reaches):
+// resting on an outer column alone, it goes over the edge.
+int rowBeyondFeet(const Character& a, float y)
+{
+    const float line = GRAVITY > 0 ? y : y - a.height - 1;
+    return static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - 1 - line) / CELL_SIZE));
+}
+
+bool restsOnInnerColumns(Map& map, const Character& a, float y)
+{
+    const int row = rowBeyondFeet(a, y);
+    for (int col = cellIndex(a.x) + 1; col <= cellIndex(a.x + a.width) - 1; ++col)
+        if (map_is_solid(map, col, row))
+            return true;
+    return false;
+}
+
+// Where the box's left edge goes to leave the outer column it rests on
+// alone, or its own x when it rests on both or neither.
+float xOffTheEdge(Map& map, const Character& a, float y)
+{
+    const int row = rowBeyondFeet(a, y);
+    const int left = cellIndex(a.x), right = cellIndex(a.x + a.width);
+    const bool underLeft = map_is_solid(map, left, row), underRight = map_is_solid(map, right, row);
+    if (underLeft == underRight)
+        return a.x;
+    return underLeft ? static_cast<float>(CELL_SIZE * (left + 1)) : static_cast<float>(CELL_SIZE * right - a.width - 1);
+}
+
+bool strikeState(int state) { return state >= STATE_ATTACK1 && state <= STATE_COMBO2; }
+
+// The actor as its move left it, before the tile check.
+struct MovedActor {
+    float x, y, xVel, yVel;
+    int state, jumpTicks;
+};
+
+// The tile check let the move end inside rock: the move is made again from
+// where it started, floors and ceilings first, then walls, each axis stopping
+// at the first surface it meets. What the check did to the actor's health
+// and to the special cells it touched stays done.
+int stopAtTheSurface(Character& a, Map& map, const MovedActor& moved)
+{
+    const float fromX = moved.x - moved.xVel, fromY = moved.y - moved.yVel;
+    a.x = fromX;
+    a.y = fromY;
+    a.xVel = moved.xVel;
+    a.yVel = moved.yVel;
+    a.jumpTicks = moved.jumpTicks;
+    int contact = CONTACT_NONE;
+
+    bool stopped = false;
+    a.y = sweepVertically(map, a, fromY, moved.yVel, stopped);
+    const bool falling = (moved.yVel > 0) == (GRAVITY > 0);
+    // A fall stopped only by rock under an outer column slides off that edge,
+    // clear of the rock, and goes on, as the check would let it.
+    if (stopped && falling && !restsOnInnerColumns(map, a, a.y)) {
+        const float slidX = xOffTheEdge(map, a, a.y);
+        if (slidX != a.x && !boxInRock(map, slidX, fromY, a.width, a.height)) {
+            a.x = slidX;
+            a.y = sweepVertically(map, a, fromY, moved.yVel, stopped);
+        }
+    }
+    if (stopped) {
+        const bool towardGravity = falling;
+        contact = towardGravity ? CONTACT_FEET : CONTACT_HEAD;
+        a.jumpTicks = towardGravity ? 0 : 5;
+        a.yVel = 0;
+    }
+    a.x = sweepHorizontally(map, a, a.x, moved.xVel, stopped);
+    if (stopped) {
+        if (contact == CONTACT_NONE)
+            contact = moved.xVel > 0 ? CONTACT_RIGHT : CONTACT_LEFT;
+        a.xVel = 0;
+    }
+    const float towardGround = GRAVITY > 0 ? 1.0f : -1.0f;
+    const bool onGround = boxInRock(map, a.x, a.y + towardGround, a.width, a.height);
+    if (contact == CONTACT_FEET || (a.yVel == 0 && onGround))
+        a.state = a.xVel != 0 ? STATE_RUN : strikeState(moved.state) ? moved.state : STATE_IDLE;
+    else
+        a.state = STATE_AIRBORNE;
+    // The sweeps stop short of rock; should a box still overlap it, it stays
+    // where it was before the move.
+    if (boxInRock(map, a.x, a.y, a.width, a.height)) {
+        a.x = fromX;
+        a.y = fromY;
+        a.xVel = 0;
+        a.yVel = 0;
+    }
+    return contact;
+}
+
 } // namespace
+
+float feetAfterMoveStoppedByRock(Map& map, const Character& a, float dy)
+{
+    bool stopped = false;
+    return sweepVertically(map, a, a.y, dy, stopped);
+}
 
 void hurtPlayer(Character* c) { hurt(c, SFX_HURT); }
 
@@ -273,7 +443,19 @@ void hurtPlayer(Character* c) { hurt(c, SFX_HURT); }
 // sounded in this game.
 void hurtPlayerP(Player* p) { hurt(p, SFX_HEAL); }
 
-int Character::collisionCheck(Map& map) { return TileCheck(*this, map).run(); }
+// Every actor moves by its velocity just before its check, so the move that
+// led here started at (x - xVel, y - yVel). The check keeps its rules wherever
+// they leave the box outside rock; a move that would end inside rock it had
+// not entered before stops at the surface it met instead.
+int Character::collisionCheck(Map& map)
+{
+    const MovedActor moved = {x, y, xVel, yVel, state, jumpTicks};
+    const bool startedInRock = boxInRock(map, x - xVel, y - yVel, width, height);
+    const int result = TileCheck(*this, map).run();
+    if (state == STATE_REMOVE || result == CONTACT_END || startedInRock || !boxInRock(map, x, y, width, height))
+        return result;
+    return stopAtTheSurface(*this, map, moved);
+}
 
 namespace {
 

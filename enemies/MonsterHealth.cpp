@@ -59,7 +59,8 @@ void MonsterHealth::update(Map& map)
     // Given up against the ground, it rises and hangs there: the next move
     // finds it airborne and far, and stops it before gravity can act.
     if (tileCollision(map) != CONTACT_NONE && playerDistSq > GIVE_UP_RANGE_SQ) {
-        y -= HOVER_LIFT;
+        // It rises no further than the rock above it lets it.
+        y = feetAfterMoveStoppedByRock(map, *this, -HOVER_LIFT);
         yVel = 0;
         xVel = 0;
         state = STATE_IDLE;

@@ -377,15 +377,17 @@ TEST_F(CollisionTest, SpikesFromTheSideHurtAtMostEveryFifthTick)
     }
 }
 
-TEST_F(CollisionTest, ActorNarrowerThanThreeColumnsNeverLands)
+// An actor narrower than three columns has no inner column for the tile
+// check to hold it up by, and used to sink into the floor; now nothing enters
+// rock, and it stops on the surface it meets like any other.
+TEST_F(CollisionTest, ActorNarrowerThanThreeColumnsStopsOnTheSurface)
 {
     // Falling onto the floor, or rising onto the ceiling in reversed gravity.
     const struct {
         int width, gravity;
         float y, yVel, yLanded;
-        bool lands;
-    } cases[] = {{31, 2, 293, 6, 288, false},  {32, 2, 293, 6, 288, true},  {20, 2, 293, 6, 288, false},
-                 {31, -2, 107, -8, 112, false}, {32, -2, 107, -8, 112, true}};
+    } cases[] = {{31, 2, 293, 6, 288}, {32, 2, 293, 6, 288}, {20, 2, 293, 6, 288},
+                 {31, -2, 107, -8, 112}, {32, -2, 107, -8, 112}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "width " << c.width << " gravity " << c.gravity);
         GRAVITY = c.gravity;
@@ -394,17 +396,30 @@ TEST_F(CollisionTest, ActorNarrowerThanThreeColumnsNeverLands)
         a.yVel = c.yVel;
         a.state = STATE_AIRBORNE;
         const int result = a.collisionCheck(map);
-        if (c.lands) {
-            EXPECT_EQ(result, CONTACT_FEET);
-            EXPECT_FLOAT_EQ(a.y, c.yLanded);
-            EXPECT_FLOAT_EQ(a.yVel, 0);
-        } else {
-            EXPECT_EQ(result, CONTACT_NONE);
-            EXPECT_FLOAT_EQ(a.y, c.y);
-            EXPECT_FLOAT_EQ(a.yVel, c.yVel);
-            EXPECT_EQ(a.state, STATE_AIRBORNE);
-        }
+        EXPECT_EQ(result, CONTACT_FEET);
+        EXPECT_FLOAT_EQ(a.y, c.yLanded);
+        EXPECT_FLOAT_EQ(a.yVel, 0);
+        EXPECT_FALSE(boxInRock(map, a.x, a.y, a.width, a.height));
     }
+}
+
+// Resting on the column of its edge alone, an actor goes over the edge: its
+// box slides off the ledge, clear of it, and it falls on, as the tile check
+// has it. It does not stand there, airborne every other tick.
+TEST_F(CollisionTest, AnActorOnAnOuterColumnAloneSlidesOffTheLedge)
+{
+    GRAVITY = 2;
+    Map map = roomLevel(); // a pillar in column 10, its top at y 112
+    // The box's left edge in column 10, its inner columns 11 and 12 over
+    // open space, falling 4 pixels onto the pillar's top.
+    Box a(170, 114, 48, 16);
+    a.yVel = 4;
+    a.state = STATE_AIRBORNE;
+    a.collisionCheck(map);
+    EXPECT_FALSE(boxInRock(map, a.x, a.y, a.width, a.height));
+    EXPECT_FLOAT_EQ(a.x, 176) << "off the pillar's column";
+    EXPECT_FLOAT_EQ(a.y, 114) << "and on down";
+    EXPECT_EQ(a.state, STATE_AIRBORNE);
 }
 
 TEST_F(CollisionTest, BumpIsHeardOnlyWithinReachOfTheHero)

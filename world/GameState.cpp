@@ -201,8 +201,8 @@ void GameState::updateHitBox()
 }
 
 // A fall out of the level, a kill block or a fatal shot: the hero starts over
-// at the level's start, with the health it has left; after a checkpoint, at
-// the checkpoint with full health.
+// at the level's start, with the health it has left, upright (the groove
+// meter as it was); after a checkpoint, at the checkpoint with full health.
 void GameState::sendPlayerToStart()
 {
     player.x = static_cast<float>(PLAYER_XSTART);
@@ -212,11 +212,11 @@ void GameState::sendPlayerToStart()
         player.y = checkpointY;
         player.health = FULL_HEALTH;
         player.hurtTicks = 0;
-        GRAVITY = NORMAL_GRAVITY;
     }
     player.state = STATE_IDLE;
     player.xVel = 0;
     player.yVel = 0;
+    GRAVITY = NORMAL_GRAVITY;
 }
 
 // A checkpoint the hero's box touches is taken: he stands on its cell's
