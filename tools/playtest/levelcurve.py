@@ -29,10 +29,17 @@ def level_facts(name):
     """Width and height in cells and the end column's x, from the .lvl file."""
     width = height = 0
     end_x = None
+    section = ""
     with open("Levels/%s.lvl" % name) as f:
         for line in f:
+            if line.startswith("["):
+                section = line.strip().strip("[]")
+                continue
             key, _, value = line.partition("=")
             key, value = key.strip(), value.strip()
+            # The hints are keyed by column too: only the layout's keys count.
+            if section != "LevelLayout":
+                continue
             if key == "MAX_LEVEL_WIDTH":
                 width = int(value) // CELL
             elif key == "MAX_LEVEL_HEIGHT":
