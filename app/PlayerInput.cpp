@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "platform/Controls.h"
+#include "platform/Display.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ bool editorCommandKeyHeld() { return key[KEY_S] || key[KEY_O] || key[KEY_R] || k
 class KeyboardMuteKey : public MuteKey {
 public:
     bool held() override { return actionHeld(ACTION_MUTE); }
+    void answerScreenKeys() override { display.followModeKey(); }
 };
 KeyboardMuteKey keyboardMuteKey;
 

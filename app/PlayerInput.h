@@ -9,5 +9,6 @@
 // with F12 and the editor's command letters for the editor build.
 TickInput sampleTickInput();
 
-// The player's mute key (M unless remapped), for g_muteKey.
+// The player's mute key (M unless remapped), for g_muteKey; with it the
+// display's F11 on every screen.
 extern MuteKey& playerMuteKey;

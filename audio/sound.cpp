@@ -8,7 +8,6 @@
 
 #include "audio/SampleFile.h"
 #include "audio/ogg.h"
-#include "platform/Display.h"
 #include "platform/ScreenBitmaps.h"
 #include "platform/SettingsFile.h"
 
@@ -266,7 +265,7 @@ void sound_typ::playQueuedSounds()
     followMuteKey();
     // F11 switches between full screen and a window on any screen, as the mute
     // key mutes: every loop of the game passes here.
-    display.followModeKey();
+    g_muteKey->answerScreenKeys();
     if (loopMusic)
         music.LoopOGG();
     else

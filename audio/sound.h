@@ -126,13 +126,15 @@ public:
 extern EffectListener* g_effectListener;
 
 // Whether the mute key is held (a seam: see platform/Seam.h), asked on every
-// pass of playQueuedSounds. Sound reads no keys itself: the game puts the
-// player's mute key here at start-up (app/), and until then, or in a program
-// without a player, it is never held.
+// pass of playQueuedSounds, which then lets the game answer the other keys
+// every screen answers (F11). Sound reads no keys itself: the game puts the
+// player's keys here at start-up (app/), and until then, or in a program
+// without a player, the mute key is never held and nothing else is answered.
 class MuteKey {
 public:
     virtual ~MuteKey() = default;
     virtual bool held() = 0;
+    virtual void answerScreenKeys() {}
 };
 extern MuteKey* g_muteKey;
 

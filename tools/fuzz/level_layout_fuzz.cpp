@@ -55,13 +55,17 @@ ReadLevel readLevel(const char* fileName)
     return {map.layout, MAX_LEVEL_WIDTH, MAX_LEVEL_HEIGHT, PLAYER_XSTART, PLAYER_YSTART};
 }
 
-// A spent enemy letter is saved as its pending one.
+// A spent enemy letter is saved as its pending one, a taken checkpoint as
+// one not taken.
 std::vector<std::vector<char>> asSaved(std::vector<std::vector<char>> layout)
 {
     for (auto& column : layout)
-        for (char& cell : column)
+        for (char& cell : column) {
             if (cell >= 'A' && cell <= 'Z')
                 cell = static_cast<char>(cell - 'A' + 'a');
+            else if (cell == CELL_CHECKPOINT_TAKEN)
+                cell = CELL_CHECKPOINT;
+        }
     return layout;
 }
 
