@@ -87,8 +87,9 @@ bool mendSectionLines(std::string& text)
                 cut = true;
             }
             // "[a=b]" reads as a key "[a" until a write makes it a section
-            // line: it is left as a comment.
-            if (close < end && text.find('=', first) < close) {
+            // line, and so does a "[" that no "]" closes on its line: such a
+            // line is left as a comment.
+            if (close >= end || text.find('=', first) < close) {
                 text.insert(first, 1, '#');
                 ++end;
                 cut = true;

@@ -245,6 +245,7 @@ TEST(ConfigBytesTest, SettingsStayTheSameFromTheFirstWriteOn)
         {"a last key whose value is lost", readFile(repoPath("tests/fixtures/settings/grows-empty-last-value.ini"))},
         {"a carriage return inside a line", readFile(repoPath("tests/fixtures/settings/grows-carriage-return.ini"))},
         {"a blank inside a section's brackets", readFile(repoPath("tests/fixtures/settings/grows-spaced-section.ini"))},
+        {"a '[' no ']' closes on its line", readFile(repoPath("tests/fixtures/settings/grows-unclosed-section.ini"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
