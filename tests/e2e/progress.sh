@@ -46,7 +46,7 @@ win_rock_2() {
 }
 
 # A mark on the second row, the third row lit, and nothing else changed
-# between two screens.
+# between two screens but the pointer (a few hundred pixels; see below).
 expect_mark() {
     local row lit rest
     row=$(region_difference "$1" "$2" "$ROW2")
@@ -54,11 +54,13 @@ expect_mark() {
     rest=$(( $(shot_difference "$1" "$2") - row - lit ))
     [ "$row" -gt 2000 ] || fail "no mark on Rock 2's row ($row pixels changed)"
     [ "$lit" -gt 500 ] || fail "the next level's row is not lit ($lit pixels changed)"
-    [ "$rest" -le 100 ] || fail "$rest pixels changed outside Rock 2's and the next row"
+    [ "$rest" -le 600 ] || fail "$rest pixels changed outside Rock 2's and the next row"
 }
-# Two screens alike but for the third row's highlight.
+# Two screens alike but for the third row's highlight, and the pointer, which
+# a slow start (the sanitizer build) may find elsewhere: a mark is thousands
+# of pixels, the pointer a few hundred at most.
 alike_but_the_lit_row() {
-    [ $(( $(shot_difference "$1" "$2") - $(region_difference "$1" "$2" "$ROW3") )) -le 100 ]
+    [ $(( $(shot_difference "$1" "$2") - $(region_difference "$1" "$2" "$ROW3") )) -le 600 ]
 }
 # expect_record MAX: one win of Rock 2 in at most MAX ticks.
 expect_record() {
@@ -98,7 +100,7 @@ damaged=$'Brasselwick progress 1\n500 Levels/mine.lvl\n\001\002garbage\n12'
 printf '%s' "$damaged" >"$work/progress.txt"
 e2e_start brasselwick
 to_level_select damaged
-same_as "$work/fresh.png" 100 "$work/damaged.png" || fail "Rock 2 shows a mark it never won here"
+same_as "$work/fresh.png" 600 "$work/damaged.png" || fail "Rock 2 shows a mark it never won here"
 sleep 10
 win_rock_2 damaged rewritten
 expect_mark "$work/fresh.png" "$work/rewritten.png"
