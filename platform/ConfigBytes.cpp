@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/WholeFile.h"
@@ -87,9 +88,9 @@ bool mendSectionLines(std::string& text)
                 cut = true;
             }
             // "[a=b]" reads as a key "[a" until a write makes it a section
-            // line, and so does a "[" that no "]" closes on its line: such a
+            // line, and so does "[a=b" that no "]" closes on its line: such a
             // line is left as a comment.
-            if (close >= end || text.find('=', first) < close) {
+            if (text.find('=', first) < std::min(close, end)) {
                 text.insert(first, 1, '#');
                 ++end;
                 cut = true;

@@ -149,6 +149,7 @@ TEST(ConfigBytesTest, SectionLinesAreMendedToReadAlikeAfterEachWrite)
         {"  [gamepad]jump\r\n", "  [gamepad]\r\n"},
         {"[controls]  \t\r\n", "[controls]  \t\r\n"}, // blanks after the bracket stay
         {"[no bracket\nx = [a]b\n", "[no bracket\nx = [a]b\n"},
+        {"[a=b\nx = 1\n", "#[a=b\nx = 1\n"}, // '=' and no bracket on its line
         {"[a]b", "[a]"},
         {"[audi o=]ESC]= ESC\n", "#[audi o=]\n"}, // found by the settings fuzz target
         {"  [x=1]\n", "  #[x=1]\n"},
@@ -245,7 +246,7 @@ TEST(ConfigBytesTest, SettingsStayTheSameFromTheFirstWriteOn)
         {"a last key whose value is lost", readFile(repoPath("tests/fixtures/settings/grows-empty-last-value.ini"))},
         {"a carriage return inside a line", readFile(repoPath("tests/fixtures/settings/grows-carriage-return.ini"))},
         {"a blank inside a section's brackets", readFile(repoPath("tests/fixtures/settings/grows-spaced-section.ini"))},
-        {"a '[' no ']' closes on its line", readFile(repoPath("tests/fixtures/settings/grows-unclosed-section.ini"))},
+        {"a '[' and '=' that no ']' closes on their line", readFile(repoPath("tests/fixtures/settings/grows-unclosed-section.ini"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
