@@ -16,17 +16,31 @@ bool Character::isAttacking() { return state >= STATE_ATTACK1 && state <= STATE_
 // rather than a read past the end.
 bool map_is_solid(Map& map, int col, int row) { return is_a_tile(map.cellAt(col, row)); }
 
+namespace {
+
+// The pixels a box covers: columns x .. x + width - 1 and lines
+// y - height .. y - 1 (its feet rest on the line below), in cells; rows
+// count upward from the level's bottom.
+int firstColumnOf(float x) { return static_cast<int>(std::floor(x / CELL_SIZE)); }
+int lastColumnOf(float x, float width) { return static_cast<int>(std::floor((x + width - 1) / CELL_SIZE)); }
+int lowRowOf(float y) { return static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - y) / CELL_SIZE)); }
+int highRowOf(float y, float height)
+{
+    return static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - (y - height) - 1) / CELL_SIZE));
+}
+
+} // namespace
+
+BoxCells boxCells(float x, float y, float width, float height)
+{
+    return {firstColumnOf(x), lastColumnOf(x, width), lowRowOf(y), highRowOf(y, height)};
+}
+
 bool boxInRock(Map& map, float x, float y, float width, float height)
 {
-    // The pixels the box covers: columns x .. x + width - 1 and lines
-    // y - height .. y - 1 (its feet rest on the line below), in cells;
-    // rows count upward from the level's bottom.
-    const int firstCol = static_cast<int>(std::floor(x / CELL_SIZE));
-    const int lastCol = static_cast<int>(std::floor((x + width - 1) / CELL_SIZE));
-    const int lowRow = static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - y) / CELL_SIZE));
-    const int highRow = static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - (y - height) - 1) / CELL_SIZE));
-    for (int col = firstCol; col <= lastCol; ++col)
-        for (int row = lowRow; row <= highRow; ++row)
+    const BoxCells cells = boxCells(x, y, width, height);
+    for (int col = cells.firstCol; col <= cells.lastCol; ++col)
+        for (int row = cells.lowRow; row <= cells.highRow; ++row)
             if (map_is_solid(map, col, row))
                 return true;
     return false;
@@ -264,16 +278,6 @@ private:
         return false;
     }
 };
-
-// A box's cells as boxInRock reads them: columns from its left edge to its
-// last pixel, rows from the line its feet rest on up to its top line.
-int firstColumnOf(float x) { return static_cast<int>(std::floor(x / CELL_SIZE)); }
-int lastColumnOf(float x, float width) { return static_cast<int>(std::floor((x + width - 1) / CELL_SIZE)); }
-int lowRowOf(float y) { return static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - y) / CELL_SIZE)); }
-int highRowOf(float y, float height)
-{
-    return static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - (y - height) - 1) / CELL_SIZE));
-}
 
 bool rowSolid(Map& map, int row, int firstCol, int lastCol)
 {

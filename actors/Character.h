@@ -71,6 +71,12 @@ bool map_is_solid(Map& map, int col, int row);
 // Whether a box `width` wide and `height` tall standing with its left edge at
 // x and its feet at y covers any pixel of a solid cell.
 bool boxInRock(Map& map, float x, float y, float width, float height);
+// The cells such a box covers, as boxInRock reads them: columns firstCol ..
+// lastCol, rows lowRow .. highRow (rows count up from the level's bottom).
+struct BoxCells {
+    int firstCol, lastCol, lowRow, highRow;
+};
+BoxCells boxCells(float x, float y, float width, float height);
 // The feet line of `a` moved up or down by dy, stopped at the surface of the
 // first solid row it would meet.
 float feetAfterMoveStoppedByRock(Map& map, const Character& a, float dy);

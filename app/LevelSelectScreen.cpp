@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/KeyPress.h"
 #include "app/OptionsScreen.h"
 #include "app/Progress.h"
 #include "app/TitleScreen.h"
@@ -39,14 +40,6 @@ bool rowDownKeyDown() { return menuDirectionHeld(ACTION_DOWN); }
 bool chooseKeyDown() { return key[KEY_ENTER] || key[KEY_SPACE]; }
 
 int clampToRows(int row) { return std::clamp(row, 0, LEVEL_ROWS - 1); }
-
-// True on the pass a key goes down; `wasDown` remembers it for the next pass.
-bool newPress(bool down, bool& wasDown)
-{
-    const bool pressed = down && !wasDown;
-    wasDown = down;
-    return pressed;
-}
 
 void choose(const LevelEntry& level, int row, std::string& chosen)
 {

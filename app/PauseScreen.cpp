@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "app/KeyPress.h"
 #include "app/OptionsScreen.h"
 #include "app/TitleScreen.h"
 #include "audio/ogg.h"
@@ -31,14 +32,6 @@ void drawCentredScaled(BITMAP* bmp, const char* text, int y, int scale, int colo
 }
 
 bool chooseKeyDown() { return key[KEY_ENTER] || key[KEY_SPACE]; }
-
-// True on the pass a key goes down; `wasDown` remembers it for the next pass.
-bool newPress(bool down, bool& wasDown)
-{
-    const bool pressed = down && !wasDown;
-    wasDown = down;
-    return pressed;
-}
 
 } // namespace
 

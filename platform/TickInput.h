@@ -9,7 +9,6 @@
 // right, up, down, jump, strike, gravity, look): the same bits as a replay's
 // keys L R U D J Z C S.
 constexpr unsigned actionBit(Action action) { return 1u << action; }
-const unsigned HERO_ACTION_BITS = (1u << (ACTION_LOOK + 1)) - 1;
 
 // Two more bits the editor build reads along with the hero's actions.
 // F12: edit mode on or off.
@@ -24,6 +23,4 @@ struct TickInput {
     bool held(Action action) const { return (bits & actionBit(action)) != 0; }
     bool editToggle() const { return (bits & INPUT_EDIT_TOGGLE) != 0; }
     bool editorCommand() const { return (bits & INPUT_EDITOR_COMMAND) != 0; }
-    // The same value with `action` held as well.
-    TickInput with(Action action) const { return TickInput{bits | actionBit(action)}; }
 };

@@ -223,12 +223,9 @@ void GameState::sendPlayerToStart()
 // bottom edge when he comes back to it.
 void GameState::takeCheckpointsTouched(Map& map)
 {
-    const int firstCol = static_cast<int>(std::floor(player.x / CELL_SIZE));
-    const int lastCol = static_cast<int>(std::floor((player.x + player.width - 1) / CELL_SIZE));
-    const int lowRow = static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - player.y) / CELL_SIZE));
-    const int highRow = static_cast<int>(std::floor((MAX_LEVEL_HEIGHT - (player.y - player.height) - 1) / CELL_SIZE));
-    for (int col = firstCol; col <= lastCol; ++col)
-        for (int row = lowRow; row <= highRow; ++row)
+    const BoxCells cells = boxCells(player.x, player.y, player.width, player.height);
+    for (int col = cells.firstCol; col <= cells.lastCol; ++col)
+        for (int row = cells.lowRow; row <= cells.highRow; ++row)
             if (map.cellAt(col, row) == CELL_CHECKPOINT) {
                 map.layout[col][row] = CELL_CHECKPOINT_TAKEN;
                 checkpointTaken = true;
